@@ -8,9 +8,9 @@
 
 #include "bench_support.h"
 #include "driver/builtin_run.h"
-#include "driver/lsp/server.h"
-#include "driver/lsp/source_files.h"
-#include "driver/lsp/text_positions.h"
+#include "lsp/server.h"
+#include "lsp/source_files.h"
+#include "lsp/text_positions.h"
 #include "long_scenario.h"
 #include "model/file_names.h"
 #include "platform/files.h"

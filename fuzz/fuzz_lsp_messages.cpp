@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "driver/lsp/json.h"
-#include "driver/lsp/message_stream.h"
-#include "driver/lsp/server.h"
+#include "lsp/json.h"
+#include "lsp/message_stream.h"
+#include "lsp/server.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "driver/lsp/json.h"
+#include "lsp/json.h"
 #include "model/diagnostic.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "format/station_file.h"
 #include "format/track_file.h"
 #include "model/code_page.h"

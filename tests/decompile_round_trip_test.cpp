@@ -11,8 +11,8 @@
 
 #include "../bench/long_scenario.h"
 #include "author_fixture.h"
-#include "driver/decompile.h"
-#include "driver/explanations.h"
+#include "decompiler/decompile.h"
+#include "report/explanations.h"
 #include "format/route_matrix_file.h"
 #include "format/station_file.h"
 #include "format/track_file.h"

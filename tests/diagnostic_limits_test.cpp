@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
-#include "driver/lsp/json.h"
+#include "report/diagnostics.h"
+#include "lsp/json.h"
 #include "model/diagnostic.h"
 #include "test_support.h"
 

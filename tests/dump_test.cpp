@@ -6,7 +6,7 @@
 
 #include "author_fixture.h"
 #include "compiled_fixture.h"
-#include "driver/lsp/json.h"
+#include "lsp/json.h"
 #include "test_support.h"
 
 namespace sb::test {

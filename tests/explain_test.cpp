@@ -5,10 +5,10 @@
 #include <set>
 #include <utility>
 
-#include "driver/decompile.h"
-#include "driver/decompile_warnings.h"
+#include "decompiler/decompile.h"
+#include "decompiler/decompile_warnings.h"
 #include "driver/explain_run.h"
-#include "driver/explanations.h"
+#include "report/explanations.h"
 #include "driver/option_table.h"
 #include "example_compile.h"
 #include "model/cell_geometry.h"

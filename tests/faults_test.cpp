@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "driver/diagnostics.h"
-#include "driver/lsp/json.h"
+#include "report/diagnostics.h"
+#include "lsp/json.h"
 #include "test_support.h"
 
 namespace sb::test {

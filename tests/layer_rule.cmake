@@ -9,7 +9,11 @@ set(rows
   "model|platform/files.h|driver/options.h"
   "model|model/scenario.h|compiler/output_files.h"
   "viewer|format/track_file.h|compiler/output_files.h"
-  "format|model/track_cell.h|reader/keywords.h")
+  "format|model/track_cell.h|reader/keywords.h"
+  "viewer|format/track_file.h|decompiler/decompile.h"
+  "lsp|compiler/output_files.h|decompiler/decompile.h"
+  "decompiler|viewer/plan_svg.h|lsp/server.h"
+  "report|model/faults.h|reader/keywords.h")
 
 foreach(variable CXX LAYERS WORK)
   if(NOT DEFINED ${variable})

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "compiler/memorizza_percorso.h"
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "format/route_matrix_file.h"
 #include "format/track_file.h"
 #include "model/file_names.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "driver/lsp/lsp_run.h"
-#include "driver/lsp/message_stream.h"
+#include "lsp/lsp_run.h"
+#include "lsp/message_stream.h"
 
 namespace sb::test {
 namespace {

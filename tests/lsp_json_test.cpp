@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/lsp/json.h"
+#include "lsp/json.h"
 
 namespace sb::test {
 namespace {

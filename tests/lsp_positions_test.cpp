@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "driver/lsp/documents.h"
-#include "driver/lsp/source_files.h"
-#include "driver/lsp/text_positions.h"
+#include "lsp/documents.h"
+#include "lsp/source_files.h"
+#include "lsp/text_positions.h"
 
 namespace sb::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/explanations.h"
-#include "driver/lsp/protocol_diagnostics.h"
-#include "driver/lsp/server.h"
-#include "driver/lsp/source_files.h"
+#include "report/explanations.h"
+#include "lsp/protocol_diagnostics.h"
+#include "lsp/server.h"
+#include "lsp/source_files.h"
 #include "model/faults.h"
 #include "platform/files.h"
 #include "test_support.h"

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/explanations.h"
+#include "report/explanations.h"
 #include "reader/keywords.h"
 #include "reader/text_match.h"
 #include "test_support.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "driver/explanations.h"
+#include "report/explanations.h"
 #include "example_compile.h"
 #include "manual_examples.h"
 #include "reader/keywords.h"

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "driver/lsp/json.h"
+#include "lsp/json.h"
 #include "test_support.h"
 
 namespace sb::test {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/explanations.h"
+#include "report/explanations.h"
 #include "example_compile.h"
 #include "manual_examples.h"
 

@@ -1,7 +1,7 @@
 // Compiling and checking an author's own scenario, and the report that ends every build.
 #pragma once
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "driver/options.h"
 #include "model/scenario.h"
 

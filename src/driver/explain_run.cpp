@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/decompile_warnings.h"
+#include "decompiler/decompile_warnings.h"
 #include "driver/option_table.h"
 #include "model/code_page.h"
 #include "model/edit_distance.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "driver/decompile_warnings.h"
-#include "driver/explanations.h"
+#include "decompiler/decompile_warnings.h"
+#include "report/explanations.h"
 #include "driver/options.h"
 
 namespace sb {
