@@ -8,10 +8,10 @@
 
 #include "bench_support.h"
 #include "driver/builtin_run.h"
+#include "long_scenario.h"
 #include "lsp/server.h"
 #include "lsp/source_files.h"
 #include "lsp/text_positions.h"
-#include "long_scenario.h"
 #include "model/file_names.h"
 #include "platform/files.h"
 #include "writers/builtin_sources.h"

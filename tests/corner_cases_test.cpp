@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "report/diagnostics.h"
 #include "format/station_file.h"
 #include "format/track_file.h"
 #include "model/code_page.h"
 #include "reader_fixture.h"
+#include "report/diagnostics.h"
 
 namespace sb::test {
 namespace {

@@ -12,11 +12,11 @@
 #include "../bench/long_scenario.h"
 #include "author_fixture.h"
 #include "decompiler/decompile.h"
-#include "report/explanations.h"
 #include "format/route_matrix_file.h"
 #include "format/station_file.h"
 #include "format/track_file.h"
 #include "manual_examples.h"
+#include "report/explanations.h"
 #include "test_support.h"
 #include "writers/builtin_sources.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "report/diagnostics.h"
 #include "lsp/json.h"
 #include "model/diagnostic.h"
+#include "report/diagnostics.h"
 #include "test_support.h"
 
 namespace sb::test {

@@ -8,11 +8,11 @@
 #include "decompiler/decompile.h"
 #include "decompiler/decompile_warnings.h"
 #include "driver/explain_run.h"
-#include "report/explanations.h"
 #include "driver/option_table.h"
 #include "example_compile.h"
 #include "model/cell_geometry.h"
 #include "model/warnings.h"
+#include "report/explanations.h"
 #include "test_support.h"
 
 namespace sb::test {

@@ -8,8 +8,8 @@
 #include <set>
 #include <sstream>
 
-#include "report/diagnostics.h"
 #include "lsp/json.h"
+#include "report/diagnostics.h"
 #include "test_support.h"
 
 namespace sb::test {

@@ -8,11 +8,11 @@
 #include <cstdio>
 
 #include "compiler/memorizza_percorso.h"
-#include "report/diagnostics.h"
 #include "format/route_matrix_file.h"
 #include "format/track_file.h"
 #include "model/file_names.h"
 #include "reader/memorizza_dati.h"
+#include "report/diagnostics.h"
 #include "test_support.h"
 
 namespace sb::test {

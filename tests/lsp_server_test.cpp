@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "report/explanations.h"
 #include "lsp/protocol_diagnostics.h"
 #include "lsp/server.h"
 #include "lsp/source_files.h"
 #include "model/faults.h"
 #include "platform/files.h"
+#include "report/explanations.h"
 #include "test_support.h"
 
 namespace sb::test {

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "report/explanations.h"
 #include "reader/keywords.h"
 #include "reader/text_match.h"
+#include "report/explanations.h"
 #include "test_support.h"
 
 namespace sb::test {

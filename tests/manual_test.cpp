@@ -10,11 +10,11 @@
 #include <set>
 #include <sstream>
 
-#include "report/explanations.h"
 #include "example_compile.h"
 #include "manual_examples.h"
 #include "reader/keywords.h"
 #include "reader/text_match.h"
+#include "report/explanations.h"
 
 namespace sb::test {
 namespace {

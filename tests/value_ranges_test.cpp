@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "report/explanations.h"
 #include "example_compile.h"
 #include "manual_examples.h"
+#include "report/explanations.h"
 
 namespace sb::test {
 namespace {

@@ -8,12 +8,12 @@
 #include "compiler/protection.h"
 #include "compiler/stamping.h"
 #include "decompiler/decompile_tables.h"
+#include "decompiler/decompile_text.h"
 #include "decompiler/decompile_warnings.h"
 #include "format/record_layout.h"
 #include "model/cell_geometry.h"
 #include "model/file_names.h"
 #include "reader/memorizza_dati.h"
-#include "decompiler/decompile_text.h"
 
 namespace sb {
 namespace {

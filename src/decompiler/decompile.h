@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "decompiler/decompile_curves.h"
 #include "model/route_matrix.h"
 #include "model/scenario.h"
 #include "model/station_record.h"
 #include "model/track_cell.h"
-#include "decompiler/decompile_curves.h"
 
 namespace sb {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "decompiler/decompiled_entries.h"
 #include "model/route_matrix.h"
 #include "model/route_steps.h"
-#include "decompiler/decompiled_entries.h"
 
 namespace sb {
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
+#include "decompiler/decompiled_entries.h"
 #include "model/station_record.h"
 #include "model/track_cell.h"
-#include "decompiler/decompiled_entries.h"
 
 namespace sb {
 

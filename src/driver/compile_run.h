@@ -1,9 +1,9 @@
 // Compiling and checking an author's own scenario, and the report that ends every build.
 #pragma once
 
-#include "report/diagnostics.h"
 #include "driver/options.h"
 #include "model/scenario.h"
+#include "report/diagnostics.h"
 
 namespace sb {
 

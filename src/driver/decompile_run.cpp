@@ -6,6 +6,7 @@
 
 #include "compiler/output_set.h"
 #include "decompiler/decompile.h"
+#include "decompiler/route_plan_stream.h"
 #include "driver/folder_option.h"
 #include "format/route_matrix_file.h"
 #include "model/cell_geometry.h"
@@ -14,7 +15,6 @@
 #include "platform/files.h"
 #include "platform/printable_text.h"
 #include "viewer/compiled_file.h"
-#include "decompiler/route_plan_stream.h"
 
 namespace sb {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "decompiler/decompile_warnings.h"
-#include "report/explanations.h"
 #include "driver/options.h"
+#include "report/explanations.h"
 
 namespace sb {
 

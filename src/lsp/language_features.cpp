@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "report/explanations.h"
 #include "lsp/entry_lines.h"
 #include "lsp/position_hover.h"
 #include "lsp/protocol.h"
 #include "reader/entry_values.h"
 #include "reader/reader_support.h"
+#include "report/explanations.h"
 
 namespace sb {
 namespace {

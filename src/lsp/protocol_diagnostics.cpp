@@ -1,10 +1,10 @@
 #include "lsp/protocol_diagnostics.h"
 
-#include "report/diagnostics.h"
 #include "lsp/protocol.h"
 #include "lsp/source_files.h"
 #include "model/faults.h"
 #include "platform/files.h"
+#include "report/diagnostics.h"
 
 namespace sb {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "report/diagnostics.h"
 #include "lsp/language_features.h"
 #include "lsp/protocol.h"
 #include "lsp/protocol_diagnostics.h"
@@ -11,6 +10,7 @@
 #include "lsp/text_positions.h"
 #include "model/file_names.h"
 #include "platform/files.h"
+#include "report/diagnostics.h"
 
 namespace sb {
 namespace {
