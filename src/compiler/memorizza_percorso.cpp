@@ -44,7 +44,7 @@ bool memorizza_percorso(Scenario& s, const std::int32_t& j) {
     if (s.output_policy != Scenario::OutputPolicy::kNever) {
       files.emplace(s);
     } else {
-      s.route_matrix.stream_to(&dropped);
+      s.route_matrix.stream_to(s.unwritten_route != nullptr ? s.unwritten_route : &dropped);
     }
     memorizza_dati(s);
   } catch (const PlatformError& e) {

@@ -82,6 +82,19 @@ struct CellOrigin {
   const char* what = "";      // "a signal", "a speed board", ...
 };
 
+// Where an entry came from that the track cells do not tell: a curve, a gradient or a
+// mountain-side stretch, which place no object of their own in a cell, and a station, which
+// has a stop cell only for some kinds.
+struct EntryOrigin {
+  enum class Sort : std::uint8_t { kCurve, kGradient, kMountainSide, kStation };
+  Sort sort = Sort::kCurve;
+  std::uint32_t file = 0;  // index + 1 into Diagnostics::files; 0: nothing recorded
+  std::int64_t line = 0;
+  std::int32_t from_m = 0;  // the entry's position
+  std::int32_t to_m = 0;    // where a curve or a stretch ends; the position otherwise
+  std::int32_t slot = 0;    // a station's slot in the station table
+};
+
 // How many diagnostics are kept to be shown; 0 keeps every one. Those past a limit are
 // counted, not kept, so that the memory they take stays bounded whatever the input.
 struct DiagnosticLimits {

@@ -76,6 +76,20 @@ void record_origin(Scenario& s, std::int64_t n, const char* what, std::int32_t p
   o.what = what;
 }
 
+void record_entry_origin(Scenario& s, EntryOrigin::Sort sort, std::int32_t from_m,
+                         std::int32_t to_m, std::int32_t slot) {
+  if (!s.keep_entry_origins) return;
+  const ReadPosition& at = s.diagnostics.where;
+  EntryOrigin o;
+  o.sort = sort;
+  o.file = at.file.empty() ? 0 : file_number(s.diagnostics, at.file);
+  o.line = at.in_entry ? at.entry.line : at.field.line;
+  o.from_m = from_m;
+  o.to_m = to_m;
+  o.slot = slot;
+  s.entry_origin.push_back(o);
+}
+
 const CellOrigin* origin_record(const Scenario& s, std::int64_t n) {
   const auto it = s.cell_origin.find(n);
   return it == s.cell_origin.end() ? nullptr : &it->second;

@@ -77,6 +77,13 @@ struct Scenario {
   // build of the longest route hundreds of fresh memory pages).
   Diagnostics diagnostics;
   std::unordered_map<std::int64_t, CellOrigin> cell_origin;
+  // The same for the entries that place no object in a cell, and for every station, in the
+  // order read: kept only when asked for (the plan links what it draws to its entries).
+  bool keep_entry_origins = false;
+  std::vector<EntryOrigin> entry_origin;
+  // Where the route plan of a build that writes nothing goes: dropped when null (`check`), or
+  // into this sink (the plan compares it with the route matrix file).
+  RouteSink* unwritten_route = nullptr;
   // Warnings count as faults (--warnings-as-errors): they then stop the compiled files from
   // being written, as faults do.
   bool warnings_are_faults = false;
@@ -114,6 +121,10 @@ std::size_t blocking_diagnostics(const Scenario& s);
 // Remembers that the entry being read placed `what` (e.g. "a signal") at `position` metres
 // into track cell n.
 void record_origin(Scenario& s, std::int64_t n, const char* what, std::int32_t position);
+// With keep_entry_origins, remembers that the entry being read is a `sort` from `from_m` to
+// `to_m` metres (a station: at `from_m`, in `slot`).
+void record_entry_origin(Scenario& s, EntryOrigin::Sort sort, std::int32_t from_m,
+                         std::int32_t to_m, std::int32_t slot = 0);
 // The file and line of the entry that placed the object in cell n (nothing when unknown).
 SourceSpot origin_spot(const Scenario& s, std::int64_t n);
 // The record of the object in cell n, or nullptr when none was recorded.

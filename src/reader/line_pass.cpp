@@ -1,5 +1,7 @@
 // The line pass: the route length and the header slots from the general section, then the
 // gradients, curves, mountain-side stretches, speed boards and signboards of the body.
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "model/cell_geometry.h"
@@ -41,6 +43,7 @@ void set_route_length(Scenario& s, std::int32_t length) {
   prefault_memory(s.track_table.data(), cells * sizeof(TrackCell));
   s.track_table.assign(cells, TrackCell{});
   s.cell_origin.clear();
+  s.entry_origin.clear();
   if (s.write_geometry != 0) {
     if (s.extended_length < 0) {
       throw ReadFailure("the route length of " + std::to_string(length) +
@@ -179,6 +182,7 @@ struct LinePass : PassContext {
     st.previous_gradient = e->value;
     st.gradient_line = s.diagnostics.where.entry.line;
     st.gradient_position = e->position;
+    record_entry_origin(s, EntryOrigin::Sort::kGradient, e->position, e->position);
     ++s.placed.gradients;
     return Outcome::kGoOn;
   }
@@ -210,6 +214,9 @@ struct LinePass : PassContext {
                ": list the curves in increasing order, without overlaps");
     }
     if (!add_curve(s, st.route, c, p, n)) return Outcome::kStop;
+    record_entry_origin(s, EntryOrigin::Sort::kCurve, p,
+                        static_cast<std::int32_t>(
+                            std::clamp<std::int64_t>(std::int64_t{p} + n, INT32_MIN, INT32_MAX)));
     ++s.placed.curves;
     return Outcome::kGoOn;
   }
@@ -223,6 +230,7 @@ struct LinePass : PassContext {
     if (!placed(kw::kMountainSide, inizio)) return Outcome::kEndPass;
     check_mountain_type(s, tipo, 3);
     memo_montagna(s, inizio, fine, tipo);
+    record_entry_origin(s, EntryOrigin::Sort::kMountainSide, inizio, fine);
     return counted_unless_fault(inizio, s.placed.stretches);
   }
 

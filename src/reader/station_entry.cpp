@@ -144,6 +144,7 @@ Outcome read_station_entry(Scenario& s, ReaderState& st, FieldReader& in,
     }
   }
   st.previous_station_line = s.diagnostics.where.entry.line;
+  record_entry_origin(s, EntryOrigin::Sort::kStation, p, p, station_slot);
   ++station_slot;
   if (station_slot >= signboard_slot) {
     const int signboards = kFirstSignboardSlot - signboard_slot;
