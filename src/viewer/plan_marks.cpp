@@ -60,16 +60,16 @@ std::string stalk(const PlacedObject& p) {
 
 void draw_bands(const PlanScene& scene, const Projection& at, std::ostream& out) {
   for (const PlanObject& o : scene.mountain_sides) {
-    out << "<path class=\"mountain-side\" d=\"" << polyline(o.line, at)
+    out << "<path class=\"mountain-side\"" << svg_link(scene, o) << " d=\"" << polyline(o.line, at)
         << "\" fill=\"none\" stroke=\"" << colour::kMountainSide
         << "\" stroke-opacity=\"0.4\" stroke-width=\"12\">" << svg_title(o.title) << "</path>\n";
   }
   for (const PlanObject& o : scene.curves) {
     const int k = o.variant >= 1 && o.variant <= 6 ? o.variant : 0;
-    out << "<path class=\"curve\" data-curve-class=\"" << o.variant << "\" d=\""
-        << offset_polyline(o.line, at, kCurveOffset * o.side) << "\" fill=\"none\" stroke=\""
-        << colour::kCurve[k] << "\" stroke-width=\"4\" stroke-linecap=\"butt\">"
-        << svg_title(o.title) << "</path>\n";
+    out << "<path class=\"curve\"" << svg_link(scene, o) << " data-curve-class=\"" << o.variant
+        << "\" d=\"" << offset_polyline(o.line, at, kCurveOffset * o.side)
+        << "\" fill=\"none\" stroke=\"" << colour::kCurve[k]
+        << "\" stroke-width=\"4\" stroke-linecap=\"butt\">" << svg_title(o.title) << "</path>\n";
   }
   if (scene.run_out.size() >= 2) {
     out << "<path class=\"run-out\" d=\"" << polyline(scene.run_out, at)
@@ -90,8 +90,9 @@ void draw_slow_orders(const PlanScene& scene, const PlanLayout& layout, const Pr
   for (std::size_t k = 0; k < scene.slow_orders.size(); ++k) {
     const PlanObject& o = scene.slow_orders[k];
     if (!o.on_route) continue;
-    out << "<g class=\"slow-order\">" << svg_title(o.title) << "<path d=\"" << polyline(o.line, at)
-        << "\" fill=\"none\" stroke=\"" << colour::kSlowOrder
+    out << "<g class=\"slow-order\"" << svg_link(scene, o) << ">" << svg_title(o.title)
+        << "<path d=\"" << polyline(o.line, at) << "\" fill=\"none\" stroke=\""
+        << colour::kSlowOrder
         << "\" stroke-opacity=\"0.55\" stroke-width=\"9\" stroke-linecap=\"butt\"/>"
         << label_of(o, layout.slow_orders[k], "slow-order-speed", kSlowOrderFont,
                     colour::kSlowOrder)
@@ -115,10 +116,11 @@ void draw_ticks_and_points(const PlanScene& scene, const PlanLayout& layout, std
     const PlanObject& o = scene.abbattimento[k];
     if (!o.on_route) continue;
     const ViewPoint c = layout.abbattimento[k].anchor;
-    out << "<path class=\"abbattimento\" d=\"M" << svg_number(c.x) << " " << svg_number(c.y - 3)
-        << " L" << svg_number(c.x + 3) << " " << svg_number(c.y) << " " << svg_number(c.x) << " "
-        << svg_number(c.y + 3) << " " << svg_number(c.x - 3) << " " << svg_number(c.y)
-        << " Z\" fill=\"" << colour::kAbbattimento << "\">" << svg_title(o.title) << "</path>\n";
+    out << "<path class=\"abbattimento\"" << svg_link(scene, o) << " d=\"M" << svg_number(c.x)
+        << " " << svg_number(c.y - 3) << " L" << svg_number(c.x + 3) << " " << svg_number(c.y)
+        << " " << svg_number(c.x) << " " << svg_number(c.y + 3) << " " << svg_number(c.x - 3) << " "
+        << svg_number(c.y) << " Z\" fill=\"" << colour::kAbbattimento << "\">" << svg_title(o.title)
+        << "</path>\n";
   }
 }
 
@@ -128,9 +130,9 @@ void draw_stations(const PlanScene& scene, const PlanLayout& layout, std::ostrea
     if (!o.on_route) continue;
     const PlacedObject& p = layout.stations[k];
     const bool stop = o.variant != 0;
-    out << "<g class=\"station" << (stop ? "" : " no-stop") << "\">" << svg_title(o.title)
-        << station_symbol(p.anchor, stop) << label_of(o, p, "station-name", kStationFont, "#111111")
-        << "</g>\n";
+    out << "<g class=\"station" << (stop ? "" : " no-stop") << "\"" << svg_link(scene, o) << ">"
+        << svg_title(o.title) << station_symbol(p.anchor, stop)
+        << label_of(o, p, "station-name", kStationFont, "#111111") << "</g>\n";
   }
 }
 
@@ -139,14 +141,14 @@ void draw_boards(const PlanScene& scene, const PlanLayout& layout, std::ostream&
   for (std::size_t k = 0; k < scene.signals.size(); ++k) {
     if (!scene.signals[k].on_route) continue;
     const PlacedObject& p = layout.signals[k];
-    out << "<g class=\"signal\">" << svg_title(scene.signals[k].title) << stalk(p)
-        << signal_symbol(p.symbol) << "</g>\n";
+    out << "<g class=\"signal\"" << svg_link(scene, scene.signals[k]) << ">"
+        << svg_title(scene.signals[k].title) << stalk(p) << signal_symbol(p.symbol) << "</g>\n";
   }
   for (std::size_t k = 0; k < scene.speed_boards.size(); ++k) {
     const PlanObject& o = scene.speed_boards[k];
     if (!o.on_route) continue;
     const PlacedObject& p = layout.speed_boards[k];
-    out << "<g class=\"speed-board\">" << svg_title(o.title) << stalk(p)
+    out << "<g class=\"speed-board\"" << svg_link(scene, o) << ">" << svg_title(o.title) << stalk(p)
         << speed_board_symbol(p.symbol)
         << label_of(o, p, "speed-board-value", kSpeedBoardFont, colour::kSpeedBoard) << "</g>\n";
   }
@@ -154,14 +156,16 @@ void draw_boards(const PlanScene& scene, const PlanLayout& layout, std::ostream&
     const PlanObject& o = scene.signboards[k];
     if (!o.on_route) continue;
     const PlacedObject& p = layout.signboards[k];
-    out << "<g class=\"signboard\">" << svg_title(o.title) << stalk(p) << signboard_symbol(p.symbol)
-        << label_of(o, p, "signboard-text", kSignboardFont, "#5c4700") << "</g>\n";
+    out << "<g class=\"signboard\"" << svg_link(scene, o) << ">" << svg_title(o.title) << stalk(p)
+        << signboard_symbol(p.symbol) << label_of(o, p, "signboard-text", kSignboardFont, "#5c4700")
+        << "</g>\n";
   }
   for (std::size_t k = 0; k < scene.warning_boards.size(); ++k) {
     if (!scene.warning_boards[k].on_route) continue;
     const PlacedObject& p = layout.warning_boards[k];
-    out << "<g class=\"warning-board\">" << svg_title(scene.warning_boards[k].title) << stalk(p)
-        << warning_board_symbol(p.symbol) << "</g>\n";
+    out << "<g class=\"warning-board\"" << svg_link(scene, scene.warning_boards[k]) << ">"
+        << svg_title(scene.warning_boards[k].title) << stalk(p) << warning_board_symbol(p.symbol)
+        << "</g>\n";
   }
 }
 

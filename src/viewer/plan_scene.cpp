@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/cell_geometry.h"
+#include "model/rounding.h"
 #include "viewer/author_values.h"
 #include "viewer/cell_descriptions.h"
 #include "viewer/plan_numbers.h"
@@ -114,13 +115,41 @@ std::string curve_title(const RouteCurve& c) {
          "): " + details;
 }
 
-void add_curves(PlanScene& scene, const RouteMatrix& route, std::int64_t last,
-                std::int64_t stride) {
+void link(PlanObject& object, const SourceLine& line) {
+  object.source = line;
+}
+
+void link_cell(PlanObject& object, const PlanLinks* links, std::int64_t n) {
+  if (links == nullptr) return;
+  if (const auto it = links->cells.find(n); it != links->cells.end()) link(object, it->second);
+}
+
+// A stretch found in the compiled files is linked to the entry of its sort that covers most of
+// it (two entries that meet may make one stretch).
+void link_stretch(PlanObject& object, const PlanLinks* links, EntryOrigin::Sort sort) {
+  if (links == nullptr) return;
+  const EntryOrigin* best = nullptr;
+  std::int64_t most = -1;
+  for (const EntryOrigin& e : links->entries) {
+    if (e.sort != sort) continue;
+    const std::int64_t shared = std::min<std::int64_t>(object.to_m, e.to_m) -
+                                std::max<std::int64_t>(object.metre, e.from_m);
+    if (shared > most) {
+      most = shared;
+      best = &e;
+    }
+  }
+  if (best != nullptr && most >= 0) link(object, {best->file, best->line});
+}
+
+void add_curves(PlanScene& scene, const RouteMatrix& route, std::int64_t last, std::int64_t stride,
+                const PlanLinks* links) {
   for (const RouteCurve& c : find_route_curves(route, last)) {
     PlanObject curve = stretch(route, c.from_m, c.to_m, last, stride);
     curve.variant = c.curve_class;
     curve.side = c.curvature > 0 ? 1 : -1;
     curve.title = curve_title(c);
+    link_stretch(curve, links, EntryOrigin::Sort::kCurve);
     scene.curves.push_back(std::move(curve));
   }
 }
@@ -140,7 +169,8 @@ void add_kilometre_ticks(PlanScene& scene, const RouteMatrix& route, std::int64_
 }
 
 void add_stations(PlanScene& scene, const RouteMatrix& route,
-                  const std::vector<StationRecord>& stations, std::int64_t last) {
+                  const std::vector<StationRecord>& stations, std::int64_t last,
+                  const PlanLinks* links) {
   for (std::size_t k = 0; k < stations.size(); ++k) {
     const auto slot = static_cast<int>(k);
     const StationRecord& r = stations[k];
@@ -149,6 +179,7 @@ void add_stations(PlanScene& scene, const RouteMatrix& route,
     station.label = r.name;
     station.variant = has_stop_cell(r) ? 1 : 0;
     station.title = title_at(describe_slot(slot, r), r.position_m);
+    if (links != nullptr && k < links->slots.size()) link(station, links->slots[k]);
     scene.stations.push_back(std::move(station));
   }
 }
@@ -158,7 +189,7 @@ void add_stations(PlanScene& scene, const RouteMatrix& route,
 std::vector<PlanStep> add_track_objects(PlanScene& scene, const RouteMatrix& route,
                                         const std::vector<StationRecord>& stations,
                                         const std::vector<TrackCell>& track, std::int64_t last,
-                                        std::int64_t stride) {
+                                        std::int64_t stride, const PlanLinks* links) {
   std::vector<PlanStep> slowed;
   for (std::size_t n = 1; n < track.size(); ++n) {
     const TrackCell& cell = track[n];
@@ -172,6 +203,7 @@ std::vector<PlanStep> add_track_objects(PlanScene& scene, const RouteMatrix& rou
     const Description d = describe_cell(track, n, &stations);
     PlanObject object = object_at(route, metre, last);
     object.title = title_at(d, metre);
+    link_cell(object, links, static_cast<std::int64_t>(n));
     switch (cell.kind) {
       case kSignal:
         scene.signals.push_back(std::move(object));
@@ -204,6 +236,7 @@ std::vector<PlanStep> add_track_objects(PlanScene& scene, const RouteMatrix& rou
         order.label = std::to_string(cell.value1) + " km/h";
         order.title =
             description_text({"slow order", std::nullopt, d.details}, quoted, at_text(metre));
+        link_cell(order, links, static_cast<std::int64_t>(n));
         scene.slow_orders.push_back(std::move(order));
         slowed.push_back({metre, std::max(to, metre + kCellLength), cell.value1});
         break;
@@ -216,8 +249,8 @@ std::vector<PlanStep> add_track_objects(PlanScene& scene, const RouteMatrix& rou
 }
 
 void add_mountain_sides(PlanScene& scene, const RouteMatrix& route,
-                        const std::vector<TrackCell>& track, std::int64_t last,
-                        std::int64_t stride) {
+                        const std::vector<TrackCell>& track, std::int64_t last, std::int64_t stride,
+                        const PlanLinks* links) {
   for (std::size_t n = 0; n < track.size();) {
     const int type = track[n].mountain_side;
     if (type == 0) {
@@ -235,6 +268,7 @@ void add_mountain_sides(PlanScene& scene, const RouteMatrix& route,
     side.variant = type;
     side.title = "mountain side" + from_to_text(from, to) + ": type " + std::to_string(type) +
                  (markers ? ", with markers" : "");
+    link_stretch(side, links, EntryOrigin::Sort::kMountainSide);
     if (side.line.size() >= 2) scene.mountain_sides.push_back(std::move(side));
     n = end + 1;
   }
@@ -257,10 +291,38 @@ void add_strip(PlanScene& scene, const std::vector<TrackCell>& track,
   }
 }
 
+std::string counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The gradient's steps as objects, each linked to the last entry that starts at its first
+// cell (a gradient holds from round(p / 50) x 50).
+void add_gradients(PlanScene& scene, const PlanLinks* links) {
+  for (const PlanStep& step : scene.gradient) {
+    PlanObject g;
+    g.metre = step.from_m;
+    g.to_m = step.to_m;
+    g.variant = step.value;
+    g.title =
+        "gradient " + signed_text(step.value) + " per mille" + from_to_text(step.from_m, step.to_m);
+    if (links != nullptr) {
+      for (const EntryOrigin& e : links->entries) {
+        if (e.sort != EntryOrigin::Sort::kGradient) continue;
+        const double cell = std::max(0.0, round_half_even(in_cells(e.from_m)));
+        if (static_cast<std::int64_t>(cell) * kCellLength == step.from_m) {
+          link(g, {e.file, e.line});
+        }
+      }
+    }
+    scene.gradients.push_back(std::move(g));
+  }
+}
+
 }  // namespace
 
 PlanScene build_plan_scene(const RouteMatrix& route, const std::vector<StationRecord>& stations,
-                           const std::vector<TrackCell>& track) {
+                           const std::vector<TrackCell>& track, const PlanSceneOptions& options) {
+  const PlanLinks* links = options.links;
   const std::int64_t last = last_point(route);
   if (last < 0) throw std::invalid_argument("the route matrix holds no point of the route");
 
@@ -277,7 +339,7 @@ PlanScene build_plan_scene(const RouteMatrix& route, const std::vector<StationRe
   scene.route = sample(route, 0, line_end, stride);
   scene.run_out = sample(route, line_end, last, stride);
 
-  add_stations(scene, route, stations, last);
+  add_stations(scene, route, stations, last, links);
   scene.strip_length_m = scene.line_length_m;
   std::int64_t fit_end = line_end;
   for (const PlanObject& s : scene.stations) {
@@ -294,12 +356,31 @@ PlanScene build_plan_scene(const RouteMatrix& route, const std::vector<StationRe
   }
 
   const std::vector<PlanStep> slowed =
-      add_track_objects(scene, route, stations, track, last, stride);
-  add_mountain_sides(scene, route, track, last, stride);
-  add_curves(scene, route, last, stride);
+      add_track_objects(scene, route, stations, track, last, stride, links);
+  add_mountain_sides(scene, route, track, last, stride, links);
+  add_curves(scene, route, last, stride, links);
   add_kilometre_ticks(scene, route, last);
   add_strip(scene, track, slowed);
+  add_gradients(scene, links);
+  if (links != nullptr) scene.source_files = links->files;
+  if (options.outline) scene.outline = route_outline(route, last, kOutlineTolerance);
   return scene;
+}
+
+std::string plan_summary(const PlanScene& scene) {
+  std::size_t stops = 0;
+  for (const PlanObject& s : scene.stations) stops += s.variant != 0;
+  return distance_label(static_cast<double>(scene.line_length_m)) +
+         " line: " + counted(scene.stations.size(), "station", "stations") + " (" +
+         std::to_string(stops) + " with a stop cell), " +
+         counted(scene.signals.size(), "signal", "signals") + ", " +
+         counted(scene.speed_boards.size(), "speed board", "speed boards") + ", " +
+         counted(scene.signboards.size(), "signboard", "signboards") + ", " +
+         counted(scene.slow_orders.size(), "slow order", "slow orders") + ", " +
+         counted(scene.warning_boards.size(), "warning board", "warning boards") + ", " +
+         counted(scene.curves.size(), "curve", "curves") + ", " +
+         counted(scene.mountain_sides.size(), "mountain-side stretch", "mountain-side stretches") +
+         ", " + counted(scene.abbattimento.size(), "abbattimento point", "abbattimento points");
 }
 
 }  // namespace sb

@@ -12,12 +12,16 @@
 #include "model/route_matrix.h"
 #include "model/station_record.h"
 #include "model/track_cell.h"
+#include "viewer/plan_links.h"
+#include "viewer/route_outline.h"
 #include "viewer/route_points.h"
 
 namespace sb {
 
 // The most points a drawn line of the route may have, whatever the route's length.
 inline constexpr std::size_t kMaxPlanPoints = 4000;
+// How far the route's outline may stray from the route, in metres (twice this at most).
+inline constexpr double kOutlineTolerance = 0.05;
 
 // An object of the plan: a point object (a station, a signal, a board ...) or a stretch of
 // the route (a slow order, a curve, a mountain side).
@@ -34,6 +38,9 @@ struct PlanObject {
   // (0); a curve's class (1 to 6, or 0 for none); a mountain side's type.
   int variant = 0;
   int side = 0;  // the side a curve turns to: 1 right, -1 left
+  // The entry of the scenario text files that placed it: its file (index + 1 into
+  // PlanScene::source_files; 0 when not linked) and line.
+  SourceLine source;
 };
 
 // A value that holds from one chainage to the next.
@@ -66,6 +73,17 @@ struct PlanScene {
   std::vector<PlanObject> curves;           // found in the route's plan
   std::vector<PlanObject> mountain_sides;   // runs of cells with the same mountain side
   std::vector<PlanObject> kilometre_ticks;  // at round chainages along the line
+  // The gradient's steps along the line (variant: per mille), each linked to the entry that
+  // starts it.
+  std::vector<PlanObject> gradients;
+
+  // The route from chainage 0 to its last point within kOutlineTolerance, for a drawing that
+  // zooms in (empty unless asked for).
+  std::vector<OutlinePoint> outline;
+  // The files that the objects' links name; empty when the objects are not linked.
+  std::vector<std::string> source_files;
+  // What a drawing says about the links: which files, or why there are none.
+  std::string links_note;
 
   // The strip: from chainage 0 to the end of the line, or to the last station when it lies
   // beyond.
@@ -75,8 +93,17 @@ struct PlanScene {
   std::vector<PlanStep> gradient;        // per mille, signed
 };
 
+struct PlanSceneOptions {
+  bool outline = false;              // build the route's outline
+  const PlanLinks* links = nullptr;  // link the objects to their entries
+};
+
 // Throws std::invalid_argument when the route matrix has no point with both coordinates.
 PlanScene build_plan_scene(const RouteMatrix& route, const std::vector<StationRecord>& stations,
-                           const std::vector<TrackCell>& track);
+                           const std::vector<TrackCell>& track,
+                           const PlanSceneOptions& options = {});
+
+// One line that counts every sort of object: "7 km line: 4 stations (3 with a stop cell), ...".
+std::string plan_summary(const PlanScene& scene);
 
 }  // namespace sb

@@ -106,9 +106,9 @@ void draw_speed(const PlanScene& scene, const ChainageAxis& x_of, const ViewBox&
   for (const PlanObject& o : scene.slow_orders) {
     const double x0 = x_of(static_cast<double>(o.metre));
     const double x1 = x_of(static_cast<double>(o.to_m));
-    out << "<rect class=\"slow-order-band\" x=\"" << svg_number(x0) << "\" y=\"" << band.top
-        << "\" width=\"" << svg_number(std::max(x1 - x0, 1.0)) << "\" height=\""
-        << band.bottom - band.top << "\" fill=\"" << colour::kSlowOrder
+    out << "<rect class=\"slow-order-band\"" << svg_link(scene, o) << " x=\"" << svg_number(x0)
+        << "\" y=\"" << band.top << "\" width=\"" << svg_number(std::max(x1 - x0, 1.0))
+        << "\" height=\"" << band.bottom - band.top << "\" fill=\"" << colour::kSlowOrder
         << "\" fill-opacity=\"0.15\">" << svg_title(o.title) << "</rect>\n";
   }
   for (const int v : levels) grid_line(box.left, box.right, y_of(v), out);
@@ -138,6 +138,15 @@ void draw_gradient(const PlanScene& scene, const ChainageAxis& x_of, const ViewB
   auto y_of = [&](int v) { return middle - static_cast<double>(v) / steepest * half; };
   for (const int v : levels) grid_line(box.left, box.right, y_of(v), out);
   level_labels(levels, box.left, y_of, signed_text, "gradient-level", out);
+  // Each step across the band, unseen, for its hover text and its entry.
+  for (const PlanObject& g : scene.gradients) {
+    const double x0 = x_of(static_cast<double>(g.metre));
+    const double x1 = x_of(static_cast<double>(g.to_m));
+    out << "<rect class=\"gradient-step\"" << svg_link(scene, g) << " x=\"" << svg_number(x0)
+        << "\" y=\"" << band.top << "\" width=\"" << svg_number(std::max(x1 - x0, 0.5))
+        << "\" height=\"" << band.bottom - band.top << "\" fill-opacity=\"0\">"
+        << svg_title(g.title) << "</rect>\n";
+  }
   out << "<path class=\"gradient\" d=\"" << step_path(scene.gradient, x_of, y_of)
       << "\" fill=\"none\" stroke=\"" << colour::kGradient << "\" stroke-width=\"1.8\">"
       << svg_title(steps_title("gradient", scene.gradient, per_mille)) << "</path>\n";
@@ -158,9 +167,10 @@ void draw_stations(const PlanScene& scene, const ChainageAxis& x_of, double top,
     const double name_x = std::max(x, last_name + kNameGap);
     last_name = name_x;
     const char* stroke = stop ? colour::kStation : colour::kNoStopStation;
-    out << "<g class=\"strip-station" << (stop ? "" : " no-stop") << "\">" << svg_title(s->title)
-        << "<line x1=\"" << svg_number(x) << "\" y1=\"" << top << "\" x2=\"" << svg_number(x)
-        << "\" y2=\"" << axis_y << "\" stroke=\"" << stroke << "\" stroke-width=\"0.7\""
+    out << "<g class=\"strip-station" << (stop ? "" : " no-stop") << "\"" << svg_link(scene, *s)
+        << ">" << svg_title(s->title) << "<line x1=\"" << svg_number(x) << "\" y1=\"" << top
+        << "\" x2=\"" << svg_number(x) << "\" y2=\"" << axis_y << "\" stroke=\"" << stroke
+        << "\" stroke-width=\"0.7\""
         << " stroke-dasharray=\"" << (stop ? "3 2" : "1 2") << "\"/>"
         << "<circle cx=\"" << svg_number(x) << "\" cy=\"" << axis_y << "\" r=\"3\" fill=\""
         << (stop ? stroke : "#ffffff") << "\" stroke=\"" << stroke << "\" stroke-width=\"1\"/>";

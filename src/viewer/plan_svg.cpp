@@ -16,26 +16,6 @@ namespace {
 
 constexpr double kSummaryFont = 11;
 
-std::string counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string summary(const PlanScene& scene) {
-  std::size_t stops = 0;
-  for (const PlanObject& s : scene.stations) stops += s.variant != 0;
-  return distance_label(static_cast<double>(scene.line_length_m)) +
-         " line: " + counted(scene.stations.size(), "station", "stations") + " (" +
-         std::to_string(stops) + " with a stop cell), " +
-         counted(scene.signals.size(), "signal", "signals") + ", " +
-         counted(scene.speed_boards.size(), "speed board", "speed boards") + ", " +
-         counted(scene.signboards.size(), "signboard", "signboards") + ", " +
-         counted(scene.slow_orders.size(), "slow order", "slow orders") + ", " +
-         counted(scene.warning_boards.size(), "warning board", "warning boards") + ", " +
-         counted(scene.curves.size(), "curve", "curves") + ", " +
-         counted(scene.mountain_sides.size(), "mountain-side stretch", "mountain-side stretches") +
-         ", " + counted(scene.abbattimento.size(), "abbattimento point", "abbattimento points");
-}
-
 }  // namespace
 
 Projection::Projection(const PlanScene& scene, const ViewBox& area) : low_(scene.low) {
@@ -49,6 +29,13 @@ Projection::Projection(const PlanScene& scene, const ViewBox& area) : low_(scene
 
 std::string svg_title(const std::string& text) {
   return "<title>" + xml_text(text) + "</title>";
+}
+
+std::string svg_link(const PlanScene& scene, const PlanObject& object) {
+  const SourceLine& at = object.source;
+  if (at.file == 0 || at.file > scene.source_files.size()) return "";
+  return " data-file=\"" + xml_text(scene.source_files[at.file - 1]) + "\" data-line=\"" +
+         std::to_string(at.line) + "\"";
 }
 
 std::string svg_label(const std::string& cls, const std::string& text, const ViewBox& box,
@@ -76,7 +63,7 @@ std::string plan_svg(const PlanScene& scene) {
   out << "<text x=\"" << kPlanFrame.left << "\" y=\"30\" font-size=\"20\" font-weight=\"bold\">"
       << title << "</text>\n";
   // The summary takes one line, smaller when the counts run long.
-  const std::string counts = summary(scene);
+  const std::string counts = plan_summary(scene);
   const double size =
       std::min(kSummaryFont, kSummaryFont * kPlanFrame.width() / text_width(counts, kSummaryFont));
   out << "<text id=\"summary\" x=\"" << kPlanFrame.left << "\" y=\"52\" font-size=\""

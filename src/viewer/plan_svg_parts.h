@@ -103,6 +103,9 @@ void draw_strip(const PlanScene& scene, const ViewBox& box, std::ostream& out);
 
 // An element's hover text: <title>text</title>, the text escaped for XML.
 std::string svg_title(const std::string& text);
+// The attributes that link an object's element to its entry, ` data-file="F" data-line="N"`;
+// empty when the object is not linked.
+std::string svg_link(const PlanScene& scene, const PlanObject& object);
 // A label: the text centred in its box, at the size and colour given.
 std::string svg_label(const std::string& cls, const std::string& text, const ViewBox& box,
                       double font_size, const char* fill);
