@@ -30,8 +30,11 @@
     warningBoard: { name: 'warning board', side: -1, stalk: 28 },
     abbattimento: { name: 'abbattimento point' },
   };
-  // A sort is drawn once the closer quarter of its objects stand this many pixels apart.
+  // A sort is drawn once the closer quarter of its objects stand this many pixels apart, and
+  // the view is no coarser than this many metres a pixel (about 50 km across a screen): a
+  // view of a whole long line shows its stations, not the objects of its cells.
   const APART_PX = 12;
+  const CELL_OBJECTS_MPP = 50;
   const STRETCH_SORTS = {
     mountainSide: { name: 'mountain side' },
     curve: { name: 'curve' },
@@ -241,7 +244,9 @@
   let hits = [];  // what the last frame drew where, for hover and click
   let drawnRoute = [];  // the route's screen points of the last frame: runs of [x, y, m, ...]
   let stripRange = [0, 1];
-  const stats = { firstDrawMs: null, lastDrawMs: 0, drawn: {}, hidden: [], points: 0 };
+  // Times in milliseconds from the start of the page's loading.
+  const stats = { scriptStartMs: performance.now(), firstDrawMs: null, lastDrawMs: 0, drawn: {},
+    hidden: [], points: 0 };
 
   let selected = null, hovered = null;
   let marker = null;  // a chainage searched for, or hovered in the strip
@@ -439,8 +444,9 @@
     return m >= 1000 ? (m / 1000) + ' km' : Math.round(m) + ' m';
   }
 
+  // Metres as the author writes them, and as the hover texts give them: "3000 m".
   function metresText(m) {
-    return Math.round(m).toLocaleString('en-US').replace(/,/g, '\u202f') + ' m';
+    return Math.round(m) + ' m';
   }
 
   function draw() {
@@ -527,7 +533,7 @@
     const placed = [];
     for (const sort of order) {
       const info = POINT_SORTS[sort];
-      if (!info.always && spacing[sort] / mpp < APART_PX) {
+      if (!info.always && (mpp > CELL_OBJECTS_MPP || spacing[sort] / mpp < APART_PX)) {
         if (bySort[sort].length) stats.hidden.push(sort);
         continue;
       }
@@ -543,6 +549,7 @@
           c.strokeStyle = '#555555'; c.lineWidth = 0.8; c.stroke();
         }
         symbol(c, sort, sx, sy, o);
+        labels.take({ x0: sx - 5, y0: sy - 5, x1: sx + 5, y1: sy + 5 });
         hits.push({ o, x: sx, y: sy, r: sort === 'abbattimento' ? 5 : 7 });
         placed.push([o, sx, sy]);
         count(sort);
@@ -682,14 +689,33 @@
     const length = Math.max(scene.stripLength, 1);
     let lo = Infinity, hi = -Infinity;
     for (const r of drawnRoute) {
-      for (let i = 0; i < r.length; i += 3) {
-        if (onScreen(r[i], r[i + 1], 0)) { lo = Math.min(lo, r[i + 2]); hi = Math.max(hi, r[i + 2]); }
+      for (let i = 0; i + 3 < r.length; i += 3) {
+        const t = clip(r[i], r[i + 1], r[i + 3], r[i + 4]);
+        if (!t) continue;
+        const m0 = r[i + 2], m1 = r[i + 5];
+        lo = Math.min(lo, m0 + t[0] * (m1 - m0)); hi = Math.max(hi, m0 + t[1] * (m1 - m0));
       }
     }
     if (!(hi > lo)) return [0, length];
     const pad = Math.max((hi - lo) * 0.03, 50);
     lo = Math.max(0, lo - pad); hi = Math.min(length, hi + pad);
     return hi > lo ? [lo, hi] : [0, length];
+  }
+
+  // The part of the segment from (ax, ay) to (bx, by) inside the plan's canvas, as the
+  // fractions [t0, t1] of its length; nothing when it passes outside.
+  function clip(ax, ay, bx, by) {
+    let t0 = 0, t1 = 1;
+    const dx = bx - ax, dy = by - ay;
+    for (const [p, q] of [[-dx, ax], [dx, width - ax], [-dy, ay], [dy, height - ay]]) {
+      if (p === 0) {
+        if (q < 0) return null;
+      } else {
+        const t = q / p;
+        if (p < 0) t0 = Math.max(t0, t); else t1 = Math.min(t1, t);
+      }
+    }
+    return t0 <= t1 ? [t0, t1] : null;
   }
 
   function stripX(m) {
@@ -942,7 +968,8 @@
     if (o) marker = null;
     if (o && bringIntoView) {
       // Close enough for its sort to be drawn.
-      const mpp = o.sort in POINT_SORTS ? Math.min(spacing[o.sort] / (2 * APART_PX), 5) : 10;
+      const mpp = o.sort in POINT_SORTS ?
+        Math.min(spacing[o.sort] / (2 * APART_PX), CELL_OBJECTS_MPP / 2, 5) : 10;
       if (o.onRoute) {
         centreOn(o.x, o.y, mpp);
       } else if (o.sort === 'gradient' && scene) {
@@ -1208,6 +1235,7 @@
 
   function described(o) {
     return o ? { sort: o.sort, title: o.title, metre: o.m, to: o.to, label: o.label || null,
+      x: o.onRoute ? o.x : null, y: o.onRoute ? o.y : null,
       file: o.link ? o.link.file : null, line: o.link ? o.link.line : null } : null;
   }
 
