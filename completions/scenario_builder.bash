@@ -23,7 +23,7 @@ _scenario_builder_options() {
     compile) echo "--dir --out --no-geometry --force -v $diagnostics --help" ;;
     check) echo "--dir --no-geometry $diagnostics --help" ;;
     dump) echo '--type --all --step --units --json --help' ;;
-    plan) echo '--dir -o --help' ;;
+    plan) echo '--dir -o --format= --sources --help' ;;
     decompile) echo '--dir --out --force --check --help' ;;
     explain | lsp | help) echo '--help' ;;
   esac
@@ -32,7 +32,7 @@ _scenario_builder_options() {
 # Options that take a value, given as the next word or after "=".
 _scenario_builder_takes_value() {
   case $1 in
-    --dir | --out | -o | --type | --step | --error-limit | --warning-limit | --color | --diagnostics) return 0 ;;
+    --dir | --out | -o | --type | --step | --error-limit | --warning-limit | --color | --diagnostics | --format | --sources) return 0 ;;
   esac
   return 1
 }
@@ -43,6 +43,7 @@ _scenario_builder_values() {
     --type) echo 'track stations route' ;;
     --color) echo 'auto always never' ;;
     --diagnostics) echo 'json text' ;;
+    --format) echo 'html svg' ;;
   esac
 }
 
@@ -122,7 +123,7 @@ _scenario_builder() {
   fi
   case $option in
     '') ;;
-    --dir | --out)
+    --dir | --out | --sources)
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -d -- "$(_scenario_builder_dequote "$value")")
       # In one word with the option, the candidates keep the option in front.

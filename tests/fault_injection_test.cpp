@@ -38,6 +38,7 @@
 #include "model/quoting.h"
 #include "platform/files.h"
 #include "platform/printable_text.h"
+#include "svg_reading.h"
 #include "test_support.h"
 #include "viewer/text_escape.h"
 #include "writers/builtin_sources.h"
@@ -1058,7 +1059,10 @@ TEST(FaultInjection, KilledAtRandomMomentsThenPlanAndCompileSlow) {
   write_builtin_sources_as_long(old_set.path());
   ASSERT_EQ(run_program({"compile", "Lungo", "L"}, old_set.path(), SB_PROGRAM, bounded()).status,
             0);
-  const std::string old_picture = run_program(plan, old_set.path(), SB_PROGRAM, bounded()).out;
+  // The pictures are compared without their links to the text files, which are the new ones
+  // in the folder whatever the compiled files hold.
+  const std::string old_picture =
+      without_source_links(run_program(plan, old_set.path(), SB_PROGRAM, bounded()).out);
   TempDir new_set;
   bench::write_long_scenario(new_set.path(), "Lungo", "L");
   const auto started = std::chrono::steady_clock::now();
@@ -1067,7 +1071,8 @@ TEST(FaultInjection, KilledAtRandomMomentsThenPlanAndCompileSlow) {
   const auto compile_us = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::steady_clock::now() - started)
                               .count();
-  const std::string new_picture = run_program(plan, new_set.path(), SB_PROGRAM, bounded()).out;
+  const std::string new_picture =
+      without_source_links(run_program(plan, new_set.path(), SB_PROGRAM, bounded()).out);
   ASSERT_FALSE(old_picture.empty());
   ASSERT_NE(old_picture, new_picture);
   const FolderState complete = folder_state(new_set.path());
@@ -1112,10 +1117,11 @@ TEST(FaultInjection, KilledAtRandomMomentsThenPlanAndCompileSlow) {
     const ProgramResult drawn = run_program(plan, dir.path(), SB_PROGRAM, bounded());
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     if (drawn.err.find("the replacement is completed now") != std::string::npos) ++completed;
-    if (drawn.out == old_picture) {
+    const std::string picture = without_source_links(drawn.out);
+    if (picture == old_picture) {
       ++drew_old;
     } else {
-      ASSERT_EQ(drawn.out == new_picture, true) << "a mixed picture: " << drawn.err;
+      ASSERT_EQ(picture == new_picture, true) << "a mixed picture: " << drawn.err;
       ++drew_new;
     }
     const ProgramResult next =
@@ -1149,9 +1155,10 @@ TEST(FaultInjection, PlanBesideAlternatingCompilesSlow) {
   TempDir* sources[2] = {&a, &b};
   for (int k = 0; k < 2; ++k) {
     ASSERT_EQ(compile_in(sources[k]->path()).status, 0);
-    pictures[k] = run_program({"plan", "-o", "-", kScenario, kLine}, sources[k]->path(), SB_PROGRAM,
-                              bounded())
-                      .out;
+    // Compared without their links: the text files in the folder change beside the plans.
+    pictures[k] = without_source_links(run_program({"plan", "-o", "-", kScenario, kLine},
+                                                   sources[k]->path(), SB_PROGRAM, bounded())
+                                           .out);
   }
   ASSERT_NE(pictures[0], pictures[1]);
 
@@ -1177,9 +1184,10 @@ TEST(FaultInjection, PlanBesideAlternatingCompilesSlow) {
   for (int read = 0; read < 200; ++read) {
     const ProgramResult r =
         run_program({"plan", "-o", "-", kScenario, kLine}, dir.path(), SB_PROGRAM, bounded());
-    if (r.status == 0 && r.out == pictures[0]) {
+    const std::string picture = without_source_links(r.out);
+    if (r.status == 0 && picture == pictures[0]) {
       ++drawn[0];
-    } else if (r.status == 0 && r.out == pictures[1]) {
+    } else if (r.status == 0 && picture == pictures[1]) {
       ++drawn[1];
     } else {
       ++mixed;

@@ -14,6 +14,20 @@
 
 namespace sb::test {
 
+// The picture without the attributes that link its objects to the lines of the text files:
+// they are there only while the text files compile to the files drawn, so two drawings of the
+// same compiled files compare equal without them.
+inline std::string without_source_links(std::string svg) {
+  for (const std::string name : {" data-file=\"", " data-line=\""}) {
+    for (std::size_t at = svg.find(name); at != std::string::npos; at = svg.find(name, at)) {
+      const std::size_t end = svg.find('"', at + name.size());
+      if (end == std::string::npos) break;
+      svg.erase(at, end + 1 - at);
+    }
+  }
+  return svg;
+}
+
 // The document's root; a document that is not well-formed fails the test.
 inline XmlElement parse_svg(const std::string& svg) {
   XmlElement root;

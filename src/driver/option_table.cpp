@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kTypes[] = {"track", "stations", "route"};
 constexpr std::string_view kColors[] = {"auto", "always", "never"};
 constexpr std::string_view kFormats[] = {"json", "text"};
+constexpr std::string_view kPlanFormats[] = {"html", "svg"};
 
 // A flag sets its field.
 template <bool Options::*field>
@@ -89,11 +90,14 @@ constexpr CommandRow kCommands[] = {
       holds. --json prints the same as JSON.
 )"},
     {"plan", Mode::kPlan, "[SCENARIO LINE]",
-     R"(      Draw a compiled scenario as an SVG picture: the route's plan with everything placed
-      on it, and a strip of the line with its speed limit, gradient and stations. It reads
-      the three binary files from DIR (default: the current folder); without names, those
-      of the one compiled scenario there. The picture goes to FILE (default: SCENARIO.svg
-      in DIR; "-" for standard output).
+     R"(      Draw a compiled scenario: the route's plan with everything placed on it, and a strip
+      of the line with its speed limit, gradient and stations. It reads the three binary
+      files from DIR (default: the current folder); without names, those of the one
+      compiled scenario there. The drawing goes to FILE (default: SCENARIO.svg in DIR; "-"
+      for standard output): an SVG picture, or, when FILE ends in ".html" or with --format
+      html, one page to explore in a browser (pan, zoom, search, a minimap, the details of
+      each object). When the scenario's text files are in DIR (or in the --sources DIR)
+      and compile to the same bytes, each object is linked to the line that placed it.
 )"},
     {"decompile", Mode::kDecompile, "[--] SCENARIO LINE",
      R"(      Recover the text files of a compiled scenario: read its binary files from --dir
@@ -138,6 +142,12 @@ constexpr OptionRow kOptions[] = {
     {.name = "--check", .commands = {kDecompile}, .store = flag<&Options::round_trip>},
     {.name = "-v", .alias = "--verbose", .commands = {kCompile}, .store = flag<&Options::verbose>},
     {.name = "-o", .value = "FILE", .commands = {kPlan}, .store = text<&Options::out>},
+    {.name = "--format",
+     .value = "html|svg",
+     .choices = kPlanFormats,
+     .commands = {kPlan},
+     .store = text<&Options::format>},
+    {.name = "--sources", .value = "DIR", .commands = {kPlan}, .store = text<&Options::sources>},
     {.name = "--type",
      .value = "TYPE",
      .choices = kTypes,

@@ -49,6 +49,9 @@ struct Options {
   bool units = false;               // --units
   // decompile
   bool round_trip = false;  // --check: compile the decompiled files and compare
+  // plan
+  std::optional<std::string> format;   // --format html|svg (default: from -o's name)
+  std::optional<std::string> sources;  // --sources DIR: the text files to link to
   std::vector<std::string> operands;
 };
 
