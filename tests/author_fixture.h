@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "test_support.h"
@@ -23,6 +24,20 @@ inline void compile_author_fixture(const TempDir& dir) {
   }
   const ProgramResult r = run_program({"compile", kAuthorScenario, kAuthorLine}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
+}
+
+// The number (from 1) of the first line of the fixture's file `leaf` that begins with
+// `start`; 0 when none does.
+inline std::int64_t author_line(const std::string& leaf, const std::string& start) {
+  const std::string text = read_bytes(std::string(SB_FIXTURES) + "/author/" + leaf);
+  std::int64_t number = 1;
+  for (std::size_t at = 0; at < text.size(); ++number) {
+    if (text.compare(at, start.size(), start) == 0) return number;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return 0;
 }
 
 }  // namespace sb::test

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "author_fixture.h"
+#include "devtools_pipe.h"
 #include "png_pixels.h"
 #include "svg_reading.h"
 #include "test_support.h"
 
 namespace sb::test {
 namespace {
-
-const std::string kChromium = "/usr/bin/chromium";
 
 // Runs Chromium headless on the file with `options`, with a fresh profile of its own and
 // nothing fetched from the network; at most two minutes.
