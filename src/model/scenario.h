@@ -125,12 +125,13 @@ void record_origin(Scenario& s, std::int64_t n, const char* what, std::int32_t p
 // `to_m` metres (a station: at `from_m`, in `slot`).
 void record_entry_origin(Scenario& s, EntryOrigin::Sort sort, std::int32_t from_m,
                          std::int32_t to_m, std::int32_t slot = 0);
-// The file and line of the entry that placed the object in cell n (nothing when unknown).
+// The place of the entry that placed the object in cell n: its file, line and keyword (nothing
+// when unknown).
 SourceSpot origin_spot(const Scenario& s, std::int64_t n);
 // The record of the object in cell n, or nullptr when none was recorded.
 const CellOrigin* origin_record(const Scenario& s, std::int64_t n);
-// "a signal at 5800 m placed at FILE:LINE" for the object in cell n, or "an object" when
-// its origin is not known.
+// "a signal at 5800 m" for the object in cell n, or "an object" when its origin is not known;
+// origin_spot says where it was placed.
 std::string origin_of(const Scenario& s, std::int64_t n);
 
 }  // namespace sb
