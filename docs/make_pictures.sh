@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the pictures of the README again: the plan of the built-in line (docs/builtin_line.png)
 # and the plan of the small author scenario of tests/fixtures/author, with its slow order and
-# its signboard (docs/author_scenario.png). It needs a built scenario_builder and rsvg-convert
-# (Debian package librsvg2-bin).
+# its signboard (docs/author_scenario.png), and the page of that scenario as headless Chromium
+# shows it (docs/plan_page.png). It needs a built scenario_builder, rsvg-convert (Debian
+# package librsvg2-bin) and Chromium (package chromium).
 #
 #   docs/make_pictures.sh [BUILD_FOLDER]        (default: build)
 set -euo pipefail
@@ -21,4 +22,9 @@ cp "$root"/tests/fixtures/author/*.txt "$work/author/"
 "$program" compile --dir "$work/author" Collina L2
 "$program" plan --dir "$work/author" -o "$work/author.svg" Collina L2
 rsvg-convert -o "$root/docs/author_scenario.png" "$work/author.svg"
-echo "docs/builtin_line.png and docs/author_scenario.png drawn"
+"$program" plan --dir "$work/author" -o "$work/author.html" Collina L2
+chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+  --disable-background-networking --disable-component-update --disable-sync \
+  --user-data-dir="$work/profile" --window-size=1200,760 \
+  --screenshot="$root/docs/plan_page.png" "file://$work/author.html" 2>/dev/null
+echo "docs/builtin_line.png, docs/author_scenario.png and docs/plan_page.png drawn"
