@@ -1,11 +1,13 @@
 #include "child_run.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 
 namespace sb::bench {
@@ -44,6 +46,23 @@ ChildCost run_child(const std::vector<std::string>& argv, const std::string& fol
   cost.wall_ms = std::chrono::duration<double, std::milli>(end - start).count();
   cost.peak_rss_kib = usage.ru_maxrss;
   return cost;
+}
+
+Scratch::Scratch(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+Scratch::~Scratch() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string Scratch::sub(const std::string& name) const {
+  const std::string p = path_ + "/" + name;
+  std::filesystem::create_directories(p);
+  return p;
 }
 
 }  // namespace sb::bench

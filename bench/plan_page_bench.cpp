@@ -37,23 +37,6 @@ namespace fs = std::filesystem;
 
 std::string chromium = "/usr/bin/chromium";
 
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "sb_page_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -154,7 +137,7 @@ struct Scenario {
 };
 
 void run_scenario(const Scenario& s, const std::string& program, int runs) {
-  const Scratch scratch;
+  const Scratch scratch("sb_page");
   const std::string& folder = scratch.path();
   s.prepare(program, folder);
   for (const bool page : {false, true}) {
@@ -228,7 +211,7 @@ int main(int argc, char** argv) {
   try {
     std::printf("%d runs each; medians\n\n", runs);
     {
-      const Scratch scratch;
+      const Scratch scratch("sb_page");
       write_text(scratch.path() + "/empty.html", kEmptyPage);
       std::vector<double> drawn;
       for (int k = 0; k < runs; ++k) {

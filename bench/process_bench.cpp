@@ -35,27 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "sb_process_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string sub(const std::string& name) const {
-    const std::string p = path_ + "/" + name;
-    fs::create_directories(p);
-    return p;
-  }
-
- private:
-  std::string path_;
-};
-
 struct Case {
   std::string name;
   std::vector<std::string> args;  // after the program's path; run in the work folder
@@ -75,7 +54,7 @@ double median(std::vector<double> v) {
 }
 
 void measure(const Case& c, const std::string& program, const std::string& anchor, int pairs) {
-  const Scratch scratch;
+  const Scratch scratch("sb_process");
   const std::string work = scratch.sub("work");
   const std::string expected = scratch.sub("expected");
   const std::string written = scratch.sub("anchor");

@@ -6,9 +6,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sb::test {
+
 inline const std::string kChromium = "/usr/bin/chromium";
+
+// Headless, and quiet: nothing fetched from the network, nothing the browser would do of its
+// own accord. The profile is given apart, a fresh folder for each browser.
+inline const std::vector<std::string> kChromiumOptions = {"--headless",
+                                                          "--no-sandbox",
+                                                          "--disable-gpu",
+                                                          "--disable-quic",
+                                                          "--no-first-run",
+                                                          "--disable-background-networking",
+                                                          "--disable-component-update",
+                                                          "--disable-sync"};
+
 }  // namespace sb::test
 
 #ifndef _WIN32
@@ -38,20 +52,12 @@ class DevToolsPipe {
     if (::pipe(to_browser) != 0 || ::pipe(from_browser) != 0) {
       throw std::runtime_error("cannot make the pipes to the browser");
     }
-    std::vector<std::string> args = {
-        kChromium,
-        "--headless",
-        "--no-sandbox",
-        "--disable-gpu",
-        "--disable-quic",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-        "--user-data-dir=" + profile,
-        "--remote-debugging-pipe",
-        "--window-size=" + std::to_string(width) + "," + std::to_string(height),
-        "about:blank"};
+    std::vector<std::string> args = {kChromium};
+    args.insert(args.end(), kChromiumOptions.begin(), kChromiumOptions.end());
+    args.push_back("--user-data-dir=" + profile);
+    args.push_back("--remote-debugging-pipe");
+    args.push_back("--window-size=" + std::to_string(width) + "," + std::to_string(height));
+    args.push_back("about:blank");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

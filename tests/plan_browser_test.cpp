@@ -22,17 +22,9 @@ namespace {
 // nothing fetched from the network; at most two minutes.
 ProgramResult chromium(const TempDir& dir, const std::string& profile,
                        std::vector<std::string> options, const std::string& file) {
-  std::vector<std::string> args = {"120",
-                                   kChromium,
-                                   "--headless",
-                                   "--no-sandbox",
-                                   "--disable-gpu",
-                                   "--disable-quic",
-                                   "--no-first-run",
-                                   "--disable-background-networking",
-                                   "--disable-component-update",
-                                   "--disable-sync",
-                                   "--user-data-dir=" + dir.file(profile)};
+  std::vector<std::string> args = {"120", kChromium};
+  args.insert(args.end(), kChromiumOptions.begin(), kChromiumOptions.end());
+  args.push_back("--user-data-dir=" + dir.file(profile));
   args.insert(args.end(), options.begin(), options.end());
   args.push_back("file://" + file);
   return run_program(args, dir.path(), "/usr/bin/timeout");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,8 +119,7 @@ TEST(PlanLinks, EveryObjectNamesTheLineOfItsEntry) {
   expect_author_links(moved.out, sources.file(""));
 }
 
-// The page carries the same links in its scene: every object of the sorts an author places
-// names a file of "files" and a line.
+// The page carries the same links in its scene, sort by sort.
 TEST(PlanLinks, ThePageSceneLinksWhatTheSvgLinks) {
   TempDir dir;
   compile_author_fixture(dir);
@@ -131,32 +131,30 @@ TEST(PlanLinks, ThePageSceneLinksWhatTheSvgLinks) {
   const std::size_t to = r.out.find("</script>", from);
   const Json scene = parse_json(r.out.substr(from + open.size(), to - from - open.size()));
   ASSERT_EQ(scene["files"].items.size(), 2u);
-  struct Case {
-    const char* sort;
-    std::vector<Linked> objects;
-  };
-  const std::vector<Case> cases = {
-      {"station",
-       {{kTrainLeaf, "stazione,   300"},
-        {kTrainLeaf, "stazione,  2200"},
-        {kTrainLeaf, "stazione,  4200"},
-        {kTrainLeaf, "stazione,  6800"}}},
-      {"signal", {{kTrainLeaf, "segnale"}}},
-      {"signboard", {{kLineLeaf, "indicatori cartello"}}},
-      {"slowOrder", {{kTrainLeaf, "rallentamento"}}},
-      {"mountainSide", {{kLineLeaf, "montagna"}}},
-      {"curve",
-       {{kLineLeaf, "curvad4"},
-        {kLineLeaf, "curvas3"},
-        {kLineLeaf, "curvad5"},
-        {kLineLeaf, "curvas2"}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.sort);
-    const auto& objects = scene["objects"][c.sort].items;
+  const std::map<std::string, std::string> sort_of_class = {{"station", "station"},
+                                                            {"signal", "signal"},
+                                                            {"speed-board", "speedBoard"},
+                                                            {"signboard", "signboard"},
+                                                            {"slow-order", "slowOrder"},
+                                                            {"warning-board", "warningBoard"},
+                                                            {"abbattimento", "abbattimento"},
+                                                            {"curve", "curve"},
+                                                            {"mountain-side", "mountainSide"},
+                                                            {"gradient-step", "gradient"}};
+  std::size_t sorts = 0;
+  for (const ClassLinks& c : author_links()) {
+    const auto sort = sort_of_class.find(c.cls);
+    if (sort == sort_of_class.end()) continue;  // drawn twice in the SVG, once in the scene
+    ++sorts;
+    SCOPED_TRACE(sort->second);
+    const auto& objects = scene["objects"][sort->second].items;
     ASSERT_EQ(objects.size(), c.objects.size());
     for (std::size_t k = 0; k < objects.size(); ++k) {
       const Json* file = objects[k].find("file");
+      if (c.objects[k].file.empty()) {
+        EXPECT_EQ(file, nullptr) << "object " << k << " is linked";
+        continue;
+      }
       ASSERT_NE(file, nullptr) << "object " << k << " is not linked";
       const auto index = static_cast<std::size_t>(file->number);
       ASSERT_TRUE(index >= 1 && index <= 2);
@@ -165,6 +163,7 @@ TEST(PlanLinks, ThePageSceneLinksWhatTheSvgLinks) {
                 expected_line(c.objects[k]));
     }
   }
+  EXPECT_EQ(sorts, sort_of_class.size());
   EXPECT_EQ(scene["linksNote"].text, "linked to " + kLineLeaf + " and " + kTrainLeaf);
 }
 

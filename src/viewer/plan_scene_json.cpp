@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "viewer/text_escape.h"
 
@@ -53,14 +56,14 @@ void object(std::string& out, const PlanObject& o) {
     whole(out, o.to_m);
   }
   if (o.on_route) {
-    out += ",\"x\":";
-    number(out, o.at.x, 2);
-    out += ",\"y\":";
-    number(out, o.at.y, 2);
-    out += ",\"dx\":";
-    number(out, o.direction.x, 4);
-    out += ",\"dy\":";
-    number(out, o.direction.y, 4);
+    const std::tuple<const char*, double, int> place[] = {
+        {"x", o.at.x, 2}, {"y", o.at.y, 2}, {"dx", o.direction.x, 4}, {"dy", o.direction.y, 4}};
+    for (const auto& [name, value, decimals] : place) {
+      out += ",\"";
+      out += name;
+      out += "\":";
+      number(out, value, decimals);
+    }
   }
   if (!o.label.empty()) out += ",\"label\":" + text(o.label);
   out += ",\"title\":" + text(o.title);
@@ -112,13 +115,10 @@ std::string plan_scene_json(const PlanScene& scene) {
   out += ",\"last\":";
   whole(out, scene.outline.empty() ? scene.line_length_m : scene.outline.back().metre);
   out += ",\"box\":[";
-  number(out, scene.low.x, 2);
-  out += ",";
-  number(out, scene.low.y, 2);
-  out += ",";
-  number(out, scene.high.x, 2);
-  out += ",";
-  number(out, scene.high.y, 2);
+  for (const double v : {scene.low.x, scene.low.y, scene.high.x, scene.high.y}) {
+    if (out.back() != '[') out += ",";
+    number(out, v, 2);
+  }
   out += "],\"summary\":" + text(plan_summary(scene));
   out += ",\"files\":[";
   for (std::size_t k = 0; k < scene.source_files.size(); ++k) {
@@ -137,25 +137,21 @@ std::string plan_scene_json(const PlanScene& scene) {
     number(out, p.at.y, 2);
   }
   out += "],\"objects\":{";
-  objects(out, "station", scene.stations);
-  out += ",";
-  objects(out, "signal", scene.signals);
-  out += ",";
-  objects(out, "speedBoard", scene.speed_boards);
-  out += ",";
-  objects(out, "signboard", scene.signboards);
-  out += ",";
-  objects(out, "slowOrder", scene.slow_orders);
-  out += ",";
-  objects(out, "warningBoard", scene.warning_boards);
-  out += ",";
-  objects(out, "abbattimento", scene.abbattimento);
-  out += ",";
-  objects(out, "curve", scene.curves);
-  out += ",";
-  objects(out, "mountainSide", scene.mountain_sides);
-  out += ",";
-  objects(out, "gradient", scene.gradients);
+  const std::pair<const char*, const std::vector<PlanObject>*> sorts[] = {
+      {"station", &scene.stations},
+      {"signal", &scene.signals},
+      {"speedBoard", &scene.speed_boards},
+      {"signboard", &scene.signboards},
+      {"slowOrder", &scene.slow_orders},
+      {"warningBoard", &scene.warning_boards},
+      {"abbattimento", &scene.abbattimento},
+      {"curve", &scene.curves},
+      {"mountainSide", &scene.mountain_sides},
+      {"gradient", &scene.gradients}};
+  for (std::size_t k = 0; k < std::size(sorts); ++k) {
+    if (k > 0) out += ",";
+    objects(out, sorts[k].first, *sorts[k].second);
+  }
   out += "},\"strip\":{\"speed\":";
   steps(out, scene.speed_kmh);
   out += ",\"lineSpeed\":";
