@@ -28,6 +28,7 @@
 #include "format/station_file.h"
 #include "format/track_file.h"
 #include "viewer/dump_table.h"
+#include "viewer/plan_page.h"
 #include "viewer/plan_scene.h"
 #include "viewer/plan_svg.h"
 
@@ -83,8 +84,10 @@ void plan(std::string_view bytes) {
   const auto slots = sb::decode_station_file(bytes.substr(r, s));
   const auto cells = sb::decode_track_file(bytes.substr(r + s));
   try {
-    const std::string svg = sb::plan_svg(sb::build_plan_scene(matrix, slots, cells));
-    if (svg.empty()) std::abort();
+    sb::PlanSceneOptions options;
+    options.outline = true;  // the page's outline of the route too
+    const sb::PlanScene scene = sb::build_plan_scene(matrix, slots, cells, options);
+    if (sb::plan_svg(scene).empty() || sb::plan_page(scene).empty()) std::abort();
   } catch (const std::invalid_argument&) {
     // No point of the route has both coordinates: plan says so and draws nothing.
   }

@@ -126,7 +126,8 @@
         o.sort = sort;
         if (o.to === undefined) o.to = o.m;
         o.onRoute = typeof o.x === 'number';
-        if (o.file) o.link = { file: data.files[o.file - 1], line: o.line };
+        const file = o.file && data.files ? data.files[o.file - 1] : undefined;
+        if (file !== undefined) o.link = { file, line: o.line };
         if (sort in STRETCH_SORTS && sort !== 'gradient') o.box = rangeBox(o.m, o.to);
         bySort[sort].push(o);
         objects.push(o);
