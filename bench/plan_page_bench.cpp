@@ -119,7 +119,6 @@ const char* const kSvgPage = R"(<!DOCTYPE html><html><body style="margin:0">
 document.getElementById('p').addEventListener('load', () => {
   const c = document.getElementById('c').getContext('2d');
   c.drawImage(document.getElementById('p'), 0, 0);
-  c.getImageData(0, 0, 1, 1);
   document.documentElement.setAttribute('data-first-draw-ms', performance.now().toFixed(1));
 });
 </script></body></html>

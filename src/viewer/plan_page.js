@@ -259,6 +259,8 @@
     requestAnimationFrame(() => { drawPending = false; draw(); });
   }
 
+  // Gives each canvas as many pixels as it shows; the minimap's image is made again when its
+  // canvas changes.
   function resize() {
     ratio = window.devicePixelRatio || 1;
     width = Math.max(1, canvas.clientWidth); height = Math.max(1, canvas.clientHeight);
@@ -266,9 +268,11 @@
       [stripCanvas, stripCanvas.clientWidth, stripCanvas.clientHeight],
       [minimap, minimap.clientWidth, minimap.clientHeight]]) {
       const pw = Math.max(1, Math.round(w * ratio)), ph = Math.max(1, Math.round(h * ratio));
-      if (c.width !== pw || c.height !== ph) { c.width = pw; c.height = ph; }
+      if (c.width !== pw || c.height !== ph) {
+        c.width = pw; c.height = ph;
+        if (c === minimap) minimapImage = null;
+      }
     }
-    minimapImage = null;
   }
 
   // The screen points of the route from chainage `from` to `to`, in runs cut where the route
@@ -464,23 +468,24 @@
 
     // Bands along the route: mountain sides, curves on the side they turn to, slow orders.
     c.lineCap = 'butt'; c.lineJoin = 'round';
-    const bands = [['mountainSide', 12, 0], ['curve', 4, 9], ['slowOrder', 9, 0]];
-    for (const [sort, lineWidth, offset] of bands) {
+    // Each style is stroked once, all its stretches in one path.
+    const bands = [['mountainSide', 12, 0, 0.4], ['curve', 4, 9, 1], ['slowOrder', 9, 0, 0.55]];
+    for (const [sort, lineWidth, offset, alpha] of bands) {
+      const paths = new Map();  // colour: runs
       for (const o of bySort[sort]) {
         if (!o.box || !boxInView(o.box)) continue;
         const runs = trace(o.m, o.to, false, offset * (o.side || 0));
         if (!runs.length) continue;
-        c.lineWidth = lineWidth;
-        if (sort === 'mountainSide') { c.strokeStyle = palette.mountainSide; c.globalAlpha = 0.4; }
-        if (sort === 'curve') {
-          c.strokeStyle = palette.curve[o.variant >= 1 && o.variant <= 6 ? o.variant : 0];
-        }
-        if (sort === 'slowOrder') { c.strokeStyle = palette.slowOrder; c.globalAlpha = 0.55; }
-        strokeRuns(c, runs);
-        c.globalAlpha = 1;
+        const colour = sort === 'curve' ?
+          palette.curve[o.variant >= 1 && o.variant <= 6 ? o.variant : 0] : palette[sort];
+        if (!paths.has(colour)) paths.set(colour, []);
+        paths.get(colour).push(...runs);
         hits.push({ o, runs, width: Math.max(lineWidth, 8) });
         count(sort);
       }
+      c.lineWidth = lineWidth; c.globalAlpha = alpha;
+      for (const [colour, runs] of paths) { c.strokeStyle = colour; strokeRuns(c, runs); }
+      c.globalAlpha = 1;
     }
 
     // The route and its run-out.
@@ -719,14 +724,14 @@
     return t0 <= t1 ? [t0, t1] : null;
   }
 
+  let stripWidth = 1;  // of the strip's chainage axis, in pixels
+
   function stripX(m) {
-    const w = stripCanvas.clientWidth - STRIP.left - STRIP.right;
-    return STRIP.left + (m - stripRange[0]) / (stripRange[1] - stripRange[0]) * w;
+    return STRIP.left + (m - stripRange[0]) / (stripRange[1] - stripRange[0]) * stripWidth;
   }
 
   function stripMetre(px) {
-    const w = stripCanvas.clientWidth - STRIP.left - STRIP.right;
-    return stripRange[0] + (px - STRIP.left) / w * (stripRange[1] - stripRange[0]);
+    return stripRange[0] + (px - STRIP.left) / stripWidth * (stripRange[1] - stripRange[0]);
   }
 
   function stepsAt(steps, m) {
@@ -742,6 +747,7 @@
 
   function drawStrip() {
     const c = stripCtx, w = stripCanvas.clientWidth, h = stripCanvas.clientHeight;
+    stripWidth = Math.max(1, w - STRIP.left - STRIP.right);
     c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.fillStyle = '#ffffff'; c.fillRect(0, 0, w, h);
     if (!scene) return;
