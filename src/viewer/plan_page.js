@@ -87,6 +87,7 @@
   // ---- The scene -----------------------------------------------------------------------------
 
   let scene = null;
+  let sceneNumber = 0;  // counts the scenes loaded
   // The outline: chainage and coordinates of each point, and chunks of CHUNK segments with
   // their boxes, so that a view passes over what it does not show.
   let routeM = new Float64Array(0), routeX = routeM, routeY = routeM;
@@ -103,6 +104,7 @@
       throw new Error('scenario plan: a scene of format ' + SCENE_FORMAT + ' is expected');
     }
     scene = data;
+    ++sceneNumber;
     const outline = data.outline || [];
     const n = Math.floor(outline.length / 3);
     routeM = new Float64Array(n); routeX = new Float64Array(n); routeY = new Float64Array(n);
@@ -124,6 +126,7 @@
       bySort[sort] = [];
       for (const o of (data.objects && data.objects[sort]) || []) {
         o.sort = sort;
+        o.id = objects.length;
         if (o.to === undefined) o.to = o.m;
         o.onRoute = typeof o.x === 'number';
         const file = o.file && data.files ? data.files[o.file - 1] : undefined;
@@ -286,17 +289,21 @@
     const vx0 = toPlanX(0) - margin, vx1 = toPlanX(width) + margin;
     const vy0 = toPlanY(height) - margin, vy1 = toPlanY(0) + margin;
     const first = segmentAt(from), last = segmentAt(to);
-    let run = null, lx = 0, ly = 0, pending = null;
+    // The last point passed over, kept for the end of the run.
+    let run = null, lx = 0, ly = 0, pending = false, px0 = 0, py0 = 0, pm = 0;
     const put = (x, y, m, force) => {
       const px = toScreenX(x), py = toScreenY(y);
-      if (!run) { run = [px, py, m]; runs.push(run); lx = px; ly = py; pending = null; return; }
+      if (!run) { run = [px, py, m]; runs.push(run); lx = px; ly = py; pending = false; return; }
       if (!force && Math.abs(px - lx) < 0.8 && Math.abs(py - ly) < 0.8) {
-        pending = [px, py, m];
+        pending = true; px0 = px; py0 = py; pm = m;
         return;
       }
-      run.push(px, py, m); lx = px; ly = py; pending = null;
+      run.push(px, py, m); lx = px; ly = py; pending = false;
     };
-    const close = () => { if (run && pending) run.push(...pending); run = null; pending = null; };
+    const close = () => {
+      if (run && pending) run.push(px0, py0, pm);
+      run = null; pending = false;
+    };
     for (let c = Math.floor(first / CHUNK); c < chunks.length && chunks[c].s <= last; ++c) {
       const k = chunks[c];
       if (cull && (k.x1 < vx0 || k.x0 > vx1 || k.y1 < vy0 || k.y0 > vy1)) { close(); continue; }
@@ -348,6 +355,20 @@
       b.y1 < toPlanY(height) - m || b.y0 > toPlanY(0) + m);
   }
 
+  // The width of a text in a font, measured once.
+  const widths = new Map();
+  function textWidth(c, text, font) {
+    const key = font + '\n' + text;
+    let w = widths.get(key);
+    if (w === undefined) {
+      c.font = font;
+      w = c.measureText(text).width;
+      if (widths.size > 10000) widths.clear();
+      widths.set(key, w);
+    }
+    return w;
+  }
+
   // Labels take free room in the order asked for; one that finds none is left out.
   class Labels {
     constructor() { this.cells = new Map(); }
@@ -374,8 +395,8 @@
     }
     // Places `text` beside (x, y), `gap` away, preferring the side (nx, ny); true when drawn.
     place(c, text, x, y, gap, nx, ny, font, colour, required) {
+      const w = textWidth(c, text, font), h = parseFloat(font) * 1.15;
       c.font = font;
-      const w = c.measureText(text).width, h = parseFloat(font) * 1.15;
       const spots = [];
       for (const [dx, dy] of [[nx, ny], [-nx, -ny], [1, 0], [-1, 0], [0, -1], [0, 1]]) {
         if (dx === 0 && dy === 0) continue;
@@ -745,13 +766,21 @@
     return bySort.gradient.find((g) => m >= g.m && m < g.to) || null;
   }
 
+  // The strip is drawn again only when what it shows changes.
+  let stripShows = '';
+
   function drawStrip() {
     const c = stripCtx, w = stripCanvas.clientWidth, h = stripCanvas.clientHeight;
+    const range = scene ? visibleChainages() : [0, 1];
+    const shows = [sceneNumber, w, h, ratio, range[0], range[1], marker, stripCursor,
+      selected ? selected.id : -1].join(' ');
+    if (shows === stripShows) return;
+    stripShows = shows;
     stripWidth = Math.max(1, w - STRIP.left - STRIP.right);
     c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.fillStyle = '#ffffff'; c.fillRect(0, 0, w, h);
     if (!scene) return;
-    stripRange = visibleChainages();
+    stripRange = range;
     const [from, to] = stripRange;
     const left = STRIP.left, right = w - STRIP.right;
     const font = '10px "DejaVu Sans", Arial, sans-serif';
@@ -840,7 +869,8 @@
       c.beginPath(); c.arc(x, STRIP.axis, 3, 0, 2 * Math.PI);
       c.fillStyle = stop ? colour : '#ffffff'; c.fill(); c.lineWidth = 1; c.stroke();
       const name = s.label || '';
-      const nw = c.measureText(name).width;
+      const nw = textWidth(c, name, font);
+      c.font = font;
       if (x - nw / 2 > lastName + 4 || s === selected) {
         c.fillStyle = colour; c.textAlign = 'center';
         c.fillText(name, x, STRIP.names + 2);
