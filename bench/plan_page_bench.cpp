@@ -2,18 +2,19 @@
 // the 1 000 000 m one (bench/long_scenario.h), each compiled with its text files beside it so
 // that the drawing is linked to them:
 //
-//   plan_page_bench [--runs N] PROGRAM [CHROMIUM]
+//   plan_page_bench [--runs N] PROGRAM
 //
 // For each scenario and drawing it prints one Markdown table row: the file's size; the median
-// wall and CPU time of `plan -o FILE` (a process per run, as process_bench runs them); and,
-// in headless Chromium (default /usr/bin/chromium, a fresh profile each run), the median time
-// from the start of the navigation until the drawing is drawn: for the page, its first frame
-// (the page marks it on its root element); for the picture, a page that shows it in an image
-// and draws that into a canvas. An empty page gives Chromium's own share of that time. For the
-// page it also gives the share of its script (from its start to the first frame), and the mean
-// and the worst time of a frame while the view pans 60 times by 10 pixels, at the whole route
+// wall and CPU time of `plan -o FILE` (a process per run, as process_bench runs them); and, in
+// headless Chromium (a fresh browser and profile each run, driven through the DevTools
+// protocol as the browser tests drive it), the median time from the start of the navigation
+// until the drawing is drawn: for the page, its first frame (its script marks it); for the
+// picture, a page that shows it in an image and draws that into a canvas. An empty page gives
+// Chromium's own share of that time. For the page it also gives the share of its script (from
+// its start to the first frame), and for a pan of 60 frames of 10 pixels, at the whole route
 // and zoomed to 2 m a pixel, each frame drawn and read back from the canvas (so that the
-// browser rasterises it), measured by a script added to a copy of the page.
+// browser rasterises it): the mean and the worst wall time of a frame, and the CPU time the
+// page's thread spent on a frame (Chromium's own count), which a busy machine inflates less.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -28,14 +29,13 @@
 #include <vector>
 
 #include "child_run.h"
+#include "devtools_pipe.h"
 #include "long_scenario.h"
 
 namespace sb::bench {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string chromium = "/usr/bin/chromium";
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -56,62 +56,47 @@ void write_text(const std::string& path, const std::string& text) {
   out << text;
 }
 
-// The DOM that Chromium dumps once `file` has loaded (paths here hold no blanks).
-std::string dumped_dom(const std::string& folder, const std::string& file, int run) {
-  const std::string command = chromium +
-                              " --headless --no-sandbox --disable-gpu --disable-quic"
-                              " --no-first-run --disable-background-networking"
-                              " --disable-component-update --disable-sync --user-data-dir=" +
-                              folder + "/profile-" + std::to_string(run) +
-                              " --window-size=1200,900 --dump-dom file://" + folder + "/" + file +
-                              " 2>/dev/null";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + chromium);
-  std::string dom;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) dom.append(buffer, n);
-  ::pclose(pipe);
-  std::error_code ec;
-  fs::remove_all(folder + "/profile-" + std::to_string(run), ec);
-  return dom;
-}
-
-// The value of the root element's attribute `name` in a dumped DOM, or "".
-std::string attribute(const std::string& dom, const std::string& name) {
-  const std::size_t at = dom.find(name + "=\"");
-  if (at == std::string::npos) return "";
-  const std::size_t from = at + name.size() + 2;
-  return dom.substr(from, dom.find('"', from) - from);
-}
-
-// Appended to a copy of the page: pans at the whole route and zoomed in, and marks the times.
-const char* const kPanning = R"(<script>
-(function () {
+// Pans the page 60 times by 10 pixels and gives "MEAN WORST" (ms), each frame read back.
+const char* const kPan = R"((() => {
   const plan = window.scenarioPlan, canvas = document.getElementById('plan-canvas');
-  const pan = () => {
-    const v = plan.view();
-    let sum = 0, worst = 0;
-    for (let i = 1; i <= 60; ++i) {
-      const t = performance.now();
-      plan.setView({ x: v.x + i * 10 * v.metresPerPixel, y: v.y });
-      canvas.getContext('2d').getImageData(0, 0, 1, 1);
-      const d = performance.now() - t;
-      sum += d; worst = Math.max(worst, d);
-    }
-    return (sum / 60).toFixed(2) + '/' + worst.toFixed(2);
-  };
-  const stats = plan.stats();
-  const share = (stats.firstDrawMs - stats.scriptStartMs).toFixed(1);
-  const whole = pan();
-  plan.fit();
-  plan.setView({ metresPerPixel: 2 });
-  const zoomed = pan();
-  document.documentElement.setAttribute('data-pan', share + ' ' + whole + ' ' + zoomed);
-})();
-</script>
-)";
+  const v = plan.view();
+  let sum = 0, worst = 0;
+  for (let i = 1; i <= 60; ++i) {
+    const t = performance.now();
+    plan.setView({ x: v.x + i * 10 * v.metresPerPixel, y: v.y });
+    canvas.getContext('2d').getImageData(0, 0, 1, 1);
+    const d = performance.now() - t;
+    sum += d; worst = Math.max(worst, d);
+  }
+  return (sum / 60) + ' ' + worst;
+})())";
 
-// Shows plan.svg in an image and draws it into a canvas once it has loaded.
+// The CPU time of the page's main thread so far, in milliseconds.
+double thread_ms(sb::test::DevToolsPipe& b) {
+  const sb::Json metrics = b.call("Performance.getMetrics");
+  for (const sb::Json& m : metrics["metrics"].items) {
+    if (m["name"].text == "ThreadTime") return m["value"].number * 1000;
+  }
+  throw std::runtime_error("Chromium gives no ThreadTime");
+}
+
+struct Pan {
+  double mean = 0, worst = 0, cpu = 0;
+};
+
+Pan pan(sb::test::DevToolsPipe& b) {
+  const double before = thread_ms(b);
+  const std::string r = b.text(kPan);
+  Pan p;
+  p.cpu = (thread_ms(b) - before) / 60;
+  if (std::sscanf(r.c_str(), "%lf %lf", &p.mean, &p.worst) != 2) {
+    throw std::runtime_error("the page did not pan");
+  }
+  return p;
+}
+
+// Shows plan.svg in an image and draws it into a canvas once it has loaded (the image is of
+// another file, so the canvas cannot be read back).
 const char* const kSvgPage = R"(<!DOCTYPE html><html><body style="margin:0">
 <img id="p" src="plan.svg" width="1000" height="1110">
 <canvas id="c" width="1000" height="1110"></canvas>
@@ -119,15 +104,23 @@ const char* const kSvgPage = R"(<!DOCTYPE html><html><body style="margin:0">
 document.getElementById('p').addEventListener('load', () => {
   const c = document.getElementById('c').getContext('2d');
   c.drawImage(document.getElementById('p'), 0, 0);
-  document.documentElement.setAttribute('data-first-draw-ms', performance.now().toFixed(1));
+  window.drawnMs = performance.now();
 });
 </script></body></html>
 )";
 
 const char* const kEmptyPage = R"(<!DOCTYPE html><html><body><script>
-document.documentElement.setAttribute('data-first-draw-ms', performance.now().toFixed(1));
+window.drawnMs = performance.now();
 </script></body></html>
 )";
+
+// A fresh browser loads `file` of `folder`; the time from the navigation's start until it is
+// drawn.
+double drawn_after(const std::string& folder, const std::string& file, int run) {
+  sb::test::DevToolsPipe b(folder + "/profile-" + std::to_string(run), 1200, 900);
+  b.open("file://" + folder + "/" + file, "window.drawnMs !== undefined");
+  return b.number("window.drawnMs");
+}
 
 struct Scenario {
   std::string name;
@@ -142,8 +135,8 @@ void run_scenario(const Scenario& s, const std::string& program, int runs) {
   for (const bool page : {false, true}) {
     const std::string file = page ? "plan.html" : "plan.svg";
     const std::vector<std::string> plan = {program, "plan", "-o", file, s.scenario, s.line};
-    std::vector<double> wall, cpu, drawn, script, whole_mean, whole_worst, zoomed_mean,
-        zoomed_worst;
+    std::vector<double> wall, cpu, drawn, script, whole_mean, whole_worst, whole_cpu, zoomed_mean,
+        zoomed_worst, zoomed_cpu;
     for (int k = 0; k < runs; ++k) {
       const ChildCost c = run_child(plan, folder);
       wall.push_back(c.wall_ms);
@@ -154,32 +147,38 @@ void run_scenario(const Scenario& s, const std::string& program, int runs) {
         drawing.find("\"file\":") == std::string::npos) {
       throw std::runtime_error(s.name + ": the page is not linked to the text files");
     }
-    if (page) write_text(folder + "/panning.html", drawing + kPanning);
     write_text(folder + "/svg.html", kSvgPage);
     for (int k = 0; k < runs; ++k) {
-      const std::string dom = dumped_dom(folder, page ? "plan.html" : "svg.html", k);
-      drawn.push_back(std::atof(attribute(dom, "data-first-draw-ms").c_str()));
-      if (page) {
-        const std::string panned = attribute(dumped_dom(folder, "panning.html", k), "data-pan");
-        double share = 0, a = 0, b = 0, c = 0, d = 0;
-        if (std::sscanf(panned.c_str(), "%lf %lf/%lf %lf/%lf", &share, &a, &b, &c, &d) != 5) {
-          throw std::runtime_error(s.name + ": the page did not pan");
-        }
-        script.push_back(share);
-        whole_mean.push_back(a);
-        whole_worst.push_back(b);
-        zoomed_mean.push_back(c);
-        zoomed_worst.push_back(d);
+      if (!page) {
+        drawn.push_back(drawn_after(folder, "svg.html", k));
+        continue;
       }
+      sb::test::DevToolsPipe b(folder + "/profile-page-" + std::to_string(k), 1200, 900);
+      b.open("file://" + folder + "/plan.html",
+             "window.scenarioPlan && scenarioPlan.stats().firstDrawMs !== null");
+      drawn.push_back(b.number("scenarioPlan.stats().firstDrawMs"));
+      script.push_back(
+          b.number("scenarioPlan.stats().firstDrawMs - scenarioPlan.stats().scriptStartMs"));
+      b.call("Performance.enable");
+      const Pan whole = pan(b);
+      b.evaluate("scenarioPlan.fit(), scenarioPlan.setView({ metresPerPixel: 2 })");
+      const Pan zoomed = pan(b);
+      whole_mean.push_back(whole.mean);
+      whole_worst.push_back(whole.worst);
+      whole_cpu.push_back(whole.cpu);
+      zoomed_mean.push_back(zoomed.mean);
+      zoomed_worst.push_back(zoomed.worst);
+      zoomed_cpu.push_back(zoomed.cpu);
     }
     std::printf("| %s | %s | %.0f KB | %.1f ms / %.1f ms | %.0f ms", s.name.c_str(),
                 page ? "page (.html)" : "picture (.svg)",
                 static_cast<double>(drawing.size()) / 1000, median(wall), median(cpu),
                 median(drawn));
     if (page) {
-      std::printf(" (script %.0f ms) | %.2f / %.2f ms | %.2f / %.2f ms |\n", median(script),
-                  median(whole_mean), median(whole_worst), median(zoomed_mean),
-                  median(zoomed_worst));
+      std::printf(
+          " (script %.0f ms) | %.1f / %.1f ms, CPU %.1f ms | %.1f / %.1f ms, CPU %.1f ms |\n",
+          median(script), median(whole_mean), median(whole_worst), median(whole_cpu),
+          median(zoomed_mean), median(zoomed_worst), median(zoomed_cpu));
     } else {
       std::printf(" | | |\n");
     }
@@ -201,28 +200,24 @@ int main(int argc, char** argv) {
       programs.push_back(argv[k]);
     }
   }
-  if (programs.empty() || programs.size() > 2) {
-    std::fprintf(stderr, "usage: plan_page_bench [--runs N] PROGRAM [CHROMIUM]\n");
+  if (programs.size() != 1) {
+    std::fprintf(stderr, "usage: plan_page_bench [--runs N] PROGRAM\n");
     return 2;
   }
   const std::string program = std::filesystem::absolute(programs[0]).string();
-  if (programs.size() == 2) chromium = programs[1];
   try {
     std::printf("%d runs each; medians\n\n", runs);
     {
       const Scratch scratch("sb_page");
       write_text(scratch.path() + "/empty.html", kEmptyPage);
       std::vector<double> drawn;
-      for (int k = 0; k < runs; ++k) {
-        drawn.push_back(std::atof(
-            attribute(dumped_dom(scratch.path(), "empty.html", k), "data-first-draw-ms").c_str()));
-      }
+      for (int k = 0; k < runs; ++k) drawn.push_back(drawn_after(scratch.path(), "empty.html", k));
       std::printf("An empty page's script runs %.0f ms after the navigation starts.\n\n",
                   median(drawn));
     }
     std::printf(
         "| scenario | drawing | size | plan -o: wall / CPU | Chromium: drawn after | pan frame at "
-        "the whole route: mean / worst | pan frame at 2 m a pixel: mean / worst |\n");
+        "the whole route: mean / worst, CPU | pan frame at 2 m a pixel: mean / worst, CPU |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     const Scenario scenarios[] = {
         {"built-in scenario", "Roccalta_ Valfiorita", "LINEA 7",

@@ -495,6 +495,9 @@
       const paths = new Map();  // colour: runs
       for (const o of bySort[sort]) {
         if (!o.box || !boxInView(o.box)) continue;
+        // A stretch shorter than a few pixels is not told apart from the route at this scale.
+        if (Math.max(o.box.x1 - o.box.x0, o.box.y1 - o.box.y0) * view.ppm < 3 &&
+          o !== selected) continue;
         const runs = trace(o.m, o.to, false, offset * (o.side || 0));
         if (!runs.length) continue;
         const colour = sort === 'curve' ?
