@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "model/diagnostic.h"
+#include "model/syntax_tree.h"
 
 namespace sb {
 
@@ -22,6 +24,10 @@ struct CheckedPair {
   std::string train_path;  // the train file's path as the diagnostics name it
   std::vector<Diagnostic> diagnostics;
   TrackExtent track;
+  // The syntax trees the reading recorded. A train file that the reading did not reach (the
+  // line file stopped it) is read once more after a line file that takes every position, for
+  // its tree alone.
+  std::shared_ptr<SyntaxTrees> trees;
 };
 
 // Checks the scenario `scenario` on the line `line` in `folder` (empty: the current folder).
