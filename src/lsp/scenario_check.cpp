@@ -34,8 +34,8 @@ CheckedPair check_once(const std::string& folder, const std::string& scenario,
   std::string stop;
   try {
     memorizza_percorso(s, 1);
-  } catch (const ErrorStop& e) {
-    stop = e.what();
+  } catch (const ErrorStop&) {
+    // The stop is the fault it reports, already among the diagnostics at its entry.
   } catch (const PlatformError& e) {
     stop = e.what();
   }

@@ -141,18 +141,21 @@ struct LinePass : PassContext {
     TrackCell& cell = track_cell(s, st.gradient_fill);
     const std::int64_t sum = std::int64_t{st.previous_gradient} + 100;
     if (sum > INT32_MAX && st.gradient_refused != st.gradient_line) {
+      // The fault stands at the gradient that cannot be stored; the note names the write that
+      // finds it out.
       st.gradient_refused = st.gradient_line;
-      const std::string g = std::to_string(st.previous_gradient);
       const std::string gradient = "\"" + std::string(kw::kGradient.name()) + "\" at ";
-      const std::string by =
-          filled_by ? gradient + std::to_string(*filled_by) + " m fills the cells before it"
-                    : "the end of the line file fills the cells up to the end of the track";
-      throw ReadFailure(by + " with the gradient " + g +
-                            ", which cannot be stored: plus 100 it does not fit 32 bits",
-                        ReadFailure::At::kEntry,
-                        {Note("the gradient " + g + " was set by " + gradient +
-                                  std::to_string(st.gradient_position) + " m",
-                              spot_of(s.diagnostics.where, st.gradient_entry))});
+      Note by = filled_by ? Note(gradient + std::to_string(*filled_by) +
+                                     " m fills the cells before it with that gradient",
+                                 current_spot(s.diagnostics.where))
+                          : Note(
+                                "the end of the line file fills the cells up to the end of the "
+                                "track with that gradient");
+      throw ReadFailure("the gradient " + std::to_string(st.previous_gradient) + " of " + gradient +
+                            std::to_string(st.gradient_position) +
+                            " m cannot be stored: plus 100 it does not fit 32 bits",
+                        ReadFailure::At::kEntry, {std::move(by)})
+          .at_spot(st.gradient_value);
     }
     cell.gradient = low8(sum);
     ++st.gradient_fill;
@@ -178,7 +181,7 @@ struct LinePass : PassContext {
     }
     st.previous_gradient = e->value;
     st.gradient_line = s.diagnostics.where.entry.line;
-    st.gradient_entry = s.diagnostics.where.entry;
+    st.gradient_value = value_spot(s.diagnostics.where, 2);
     st.gradient_position = e->position;
     ++s.placed.gradients;
     return Outcome::kGoOn;
@@ -220,11 +223,21 @@ struct LinePass : PassContext {
     std::int32_t inizio = in.read_number();
     std::int32_t fine = in.read_number();
     std::int32_t tipo = in.read_number();
-    st.running_speed = fine;
+    set_running_speed(fine, kw::kMountainSide, inizio);
     if (!placed(kw::kMountainSide, inizio)) return Outcome::kEndPass;
     check_mountain_type(s, tipo, 3);
     memo_montagna(s, inizio, fine, tipo);
     return counted_unless_fault(inizio, s.placed.stretches);
+  }
+
+  // The second value of a mountain-side stretch or a speed board carries over into the train
+  // file as its starting speed.
+  void set_running_speed(std::int32_t speed, const Keyword& k, std::int32_t position) {
+    st.running_speed = speed;
+    st.speed_value = value_spot(s.diagnostics.where, 2);
+    st.speed_entry = "\"" + std::string(k.name()) + "\" at " + std::to_string(position) +
+                     " m, carried over into the train file,";
+    ++st.speed_setter;
   }
 
   // After a mountain-side stretch or a speed board: a fault that its operation recorded stops
@@ -243,7 +256,7 @@ struct LinePass : PassContext {
     const std::int32_t posizione = in.read_number();
     std::int32_t v[kw::kSpeedBoard.values - 1];
     for (std::int32_t& value : v) value = in.read_number();
-    st.running_speed = v[0];
+    set_running_speed(v[0], kw::kSpeedBoard, posizione);
     st.running_adhesion = v[3];
     if (!placed(kw::kSpeedBoard, posizione)) return Outcome::kEndPass;
     check_speed_board(s, v);
