@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lsp/documents.h"
 #include "lsp/source_files.h"
@@ -71,6 +72,54 @@ TEST(LspPositions, OffsetsAndPositionsOfAText) {
   EXPECT_EQ(line_of(text, 2), "");
   EXPECT_EQ(line_of(text, 3), "last");
   EXPECT_EQ(line_of(text, 4), "");
+}
+
+// Lines end where the reader ends them: at CR LF, at a lone LF and at a lone CR, in any mix.
+TEST(LspPositions, LinesBreakAtCrLfLoneLfAndLoneCr) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"LF", "a\nbc\n", {"a", "bc", ""}},
+      {"CR LF", "a\r\nbc\r\n", {"a", "bc", ""}},
+      {"CR alone", "a\rbc\r", {"a", "bc", ""}},
+      {"mixed", "a\r\rb\n\r\nc", {"a", "", "b", "", "c"}},
+      {"LF then CR: two breaks", "a\n\rb", {"a", "", "b"}},
+      {"no break", "abc", {"abc"}},
+      {"empty", "", {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto n = static_cast<std::int64_t>(c.lines.size());
+    EXPECT_EQ(line_count(c.text), n);
+    const LineIndex index(c.text);
+    for (std::int64_t k = 0; k < n; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(line_of(c.text, k), c.lines[static_cast<std::size_t>(k)]);
+      EXPECT_EQ(index.line(k), c.lines[static_cast<std::size_t>(k)]);
+      // The start of each line and back again.
+      const std::size_t start = utf8_offset(c.text, {k, 0});
+      EXPECT_EQ(c.text.substr(start, c.lines[static_cast<std::size_t>(k)].size()),
+                c.lines[static_cast<std::size_t>(k)]);
+      EXPECT_EQ(position_of(c.text, start).line, k);
+      EXPECT_EQ(position_of(c.text, start).character, 0);
+    }
+    EXPECT_EQ(line_of(c.text, n), "");
+    EXPECT_EQ(index.line(n), "");
+  }
+  // A long text: the index, which keeps every 32nd line's start, finds every line.
+  std::string many;
+  for (int k = 0; k < 1000; ++k)
+    many += std::to_string(k) + (k % 3 == 0 ? "\r" : k % 3 == 1 ? "\n" : "\r\n");
+  const LineIndex index(many);
+  for (const std::int64_t k : {0, 31, 32, 33, 63, 64, 500, 998, 999}) {
+    EXPECT_EQ(index.line(k), std::to_string(k));
+  }
+  EXPECT_EQ(index.line(1000), "");
+  // The code page is decided line by line, at the same breaks: a lone CR ends the line that
+  // stays UTF-8.
+  EXPECT_EQ(to_file_text("\xC3\xA0\r\xE2\x9C\x93\r\xC3\xA0"), "\xE0\r\xE2\x9C\x93\r\xE0");
 }
 
 TEST(LspPositions, IncrementalAndFullChangesApply) {
