@@ -2,6 +2,7 @@
 // Windows-1252, both ways, and the edits an editor sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,12 @@ TEST(LspSourceFiles, FileNamesTellTheKindsApart) {
   } cases[] = {
       {"/w/Monte_linea.txt", SourceKind::kLine, "/w/", "Monte", ""},
       {"/w/Monte_L1-.txt", SourceKind::kTrain, "/w/", "Monte", "L1"},
-      {"Monte_L 1_x-.txt", SourceKind::kTrain, "", "Monte", "L 1_x"},
+      // With no line file known, at the last "_", as `check` splits a train file's name.
+      {"Monte_L 1_x-.txt", SourceKind::kTrain, "", "Monte_L 1", "x"},
+      {"/w/Roccalta_ Valfiorita_LINEA 7-.txt", SourceKind::kTrain, "/w/", "Roccalta_ Valfiorita",
+       "LINEA 7"},
+      {"/w/Monte_-.txt", SourceKind::kOther, "/w/", "", ""},
+      {"/w/_L1-.txt", SourceKind::kOther, "/w/", "", ""},
       {"C:\\w\\A_B-.txt", SourceKind::kTrain, "C:\\w\\", "A", "B"},
       {"/w/_linea.txt", SourceKind::kOther, "/w/", "", ""},
       {"/w/notes.txt", SourceKind::kOther, "/w/", "", ""},
@@ -160,11 +166,25 @@ TEST(LspSourceFiles, FileNamesTellTheKindsApart) {
     EXPECT_EQ(n.scenario, c.scenario);
     EXPECT_EQ(n.line, c.line);
   }
-  // The scenario name holds "_" when a line file of that longer name is known.
-  const SourceName longer = source_name(
-      "/w/Val_Verde_L1-.txt", [](const std::string& p) { return p == "/w/Val_Verde_linea.txt"; });
-  EXPECT_EQ(longer.scenario, "Val_Verde");
-  EXPECT_EQ(longer.line, "L1");
+  // A known line file decides where the scenario's name ends: the longest one known.
+  const struct {
+    std::vector<std::string> known;
+    const char* scenario;
+    const char* line;
+  } known_cases[] = {
+      {{"/w/Val_linea.txt"}, "Val", "Verde_L_1"},
+      {{"/w/Val_linea.txt", "/w/Val_Verde_linea.txt"}, "Val_Verde", "L_1"},
+      {{"/w/Val_Verde_L_linea.txt"}, "Val_Verde_L", "1"},
+      {{"/w/Other_linea.txt", "/Val_linea.txt"}, "Val_Verde_L", "1"},  // none of its own
+  };
+  for (const auto& c : known_cases) {
+    SCOPED_TRACE(c.known[0]);
+    const SourceName n = source_name("/w/Val_Verde_L_1-.txt", [&](const std::string& p) {
+      return std::find(c.known.begin(), c.known.end(), p) != c.known.end();
+    });
+    EXPECT_EQ(n.scenario, c.scenario);
+    EXPECT_EQ(n.line, c.line);
+  }
 }
 
 TEST(LspSourceFiles, UrisAndPathsConvertBothWays) {
@@ -174,6 +194,12 @@ TEST(LspSourceFiles, UrisAndPathsConvertBothWays) {
   EXPECT_EQ(path_of_uri("file://localhost/x"), "/x");
   EXPECT_EQ(path_of_uri("untitled:1"), std::nullopt);
   EXPECT_EQ(path_of_uri("file://server/share/x"), std::nullopt);
+  // A control character in the path: no file of ours, and no path cut short at a NUL.
+  for (const char* uri : {"file:///etc/shadow%00_L-.txt", "file:///w/a%0A_L-.txt",
+                          "file:///w/a%1f_linea.txt", "file:///w/a%7F_linea.txt"}) {
+    SCOPED_TRACE(uri);
+    EXPECT_EQ(path_of_uri(uri), std::nullopt);
+  }
   for (const std::string path : {"/home/a b/Citt\xC3\xA0_L#1-.txt", "/x%y/z"}) {
     EXPECT_EQ(path_of_uri(uri_of_path(path)), path);
   }
