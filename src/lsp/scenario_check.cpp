@@ -11,17 +11,23 @@ namespace sb {
 
 CheckedPair check_scenario_texts(const std::string& folder, const std::string& scenario,
                                  const std::string& line,
-                                 const std::unordered_map<std::string, std::string>& texts) {
+                                 std::unordered_map<std::string, std::string> texts) {
   Scenario s;
   set_names(s, scenario, line);
   s.source_folder = folder;
   s.output_folder = folder;
   s.delete_sources = false;
   s.output_policy = Scenario::OutputPolicy::kNever;
-  CheckedPair checked{line_file_name(s), train_file_name(s), {}, {}};
-  for (const auto& [leaf, text] : texts) {
-    if (leaf == line_file_leaf(scenario)) s.source_texts[checked.line_path] = text;
-    if (leaf == train_file_leaf(scenario, line)) s.source_texts[checked.train_path] = text;
+  s.diagnostics.limits = kDefaultDiagnosticLimits;
+  CheckedPair checked;
+  checked.line_path = line_file_name(s);
+  checked.train_path = train_file_name(s);
+  for (auto& [leaf, text] : texts) {
+    if (leaf == line_file_leaf(scenario)) {
+      s.source_texts[checked.line_path] = std::move(text);
+    } else if (leaf == train_file_leaf(scenario, line)) {
+      s.source_texts[checked.train_path] = std::move(text);
+    }
   }
   std::string stop;
   try {
@@ -31,6 +37,8 @@ CheckedPair check_scenario_texts(const std::string& folder, const std::string& s
   } catch (const PlatformError& e) {
     stop = e.what();
   }
+  checked.faults_not_kept = s.diagnostics.faults_not_kept();
+  checked.warnings = s.diagnostics.warnings_by_file();
   checked.diagnostics = std::move(s.diagnostics.items);
   if (s.has_track_table()) {
     checked.track = {s.cell_count, s.station_table[kTrainDataSlot].end_m};

@@ -90,6 +90,9 @@ struct DiagnosticLimits {
   bool keep_warnings = true;          // false: warnings are counted only
 };
 
+// The limits `check` keeps to unless told otherwise, and the editor's diagnostics keep to.
+inline constexpr DiagnosticLimits kDefaultDiagnosticLimits{20, 50, true};
+
 // The warnings found in one file (the file's name; empty for those of no file).
 struct FileWarnings {
   std::string file;
