@@ -124,17 +124,65 @@ TEST(LspPositions, LinesBreakAtCrLfLoneLfAndLoneCr) {
 }
 
 TEST(LspPositions, IncrementalAndFullChangesApply) {
-  std::string text = "segnale, 10\r\nvelocita, 0, 80\n";
-  apply_change(text, parse_json(R"({"range":{"start":{"line":1,"character":13},
-      "end":{"line":1,"character":15}},"text":"\u00e0\ud83d\ude00"})"));
+  std::string text = changed_text("segnale, 10\r\nvelocita, 0, 80\n", parse_json(R"([
+      {"range":{"start":{"line":1,"character":13},"end":{"line":1,"character":15}},
+       "text":"\u00e0\ud83d\ude00"}])"));
   EXPECT_EQ(text, "segnale, 10\r\nvelocita, 0, \xC3\xA0\xF0\x9F\x98\x80\n");
-  // After the emoji (two units) comes the line end.
-  apply_change(text, parse_json(R"({"range":{"start":{"line":1,"character":16},
-      "end":{"line":2,"character":0}},"text":"!"})"));
-  EXPECT_EQ(text, "segnale, 10\r\nvelocita, 0, \xC3\xA0\xF0\x9F\x98\x80!");
-  apply_change(text, parse_json(R"({"text":"new"})"));
-  EXPECT_EQ(text, "new");
-  EXPECT_THROW(apply_change(text, parse_json(R"({"range":{}})")), std::runtime_error);
+  // After the emoji (two units) comes the line end; each change applies to the text the one
+  // before left.
+  text = changed_text(text, parse_json(R"([
+      {"range":{"start":{"line":1,"character":16},"end":{"line":2,"character":0}},"text":"!"},
+      {"range":{"start":{"line":0,"character":9},"end":{"line":0,"character":99}},"text":"2"}])"));
+  EXPECT_EQ(text, "segnale, 2\r\nvelocita, 0, \xC3\xA0\xF0\x9F\x98\x80!");
+  // A lone CR ends a line as the reader reads it.
+  EXPECT_EQ(changed_text("a\rb\rc", parse_json(R"([{"range":{"start":{"line":2,"character":0},
+      "end":{"line":2,"character":1}},"text":"z"}])")),
+            "a\rb\rz");
+  EXPECT_EQ(changed_text(text, parse_json(R"([{"text":"new"}])")), "new");
+}
+
+// A change with one item that cannot apply is refused whole: the text stays as it was, and
+// the reason names the item.
+TEST(LspPositions, AChangeWithABadItemIsRefusedWhole) {
+  const std::string text = "ab\ncd\n";  // three lines, the last one empty
+  const std::string good =
+      R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":1}},"text":"X"})";
+  const struct {
+    const char* item;
+    const char* says;
+  } cases[] = {
+      {R"({"range":{"start":{"line":9,"character":0},"end":{"line":9,"character":0}},"text":"y"})",
+       "reaches line 10 of a text of 3 lines"},
+      {R"({"range":{"start":{"line":1,"character":1},"end":{"line":1,"character":0}},"text":"y"})",
+       "ends before it starts"},
+      {R"({"range":{"start":{"line":-1,"character":0},"end":{"line":0,"character":0}},"text":"y"})",
+       "start is not a line and a character"},
+      {R"({"range":{"start":{"line":0,"character":0.5},"end":{"line":0,"character":1}},"text":"y"})",
+       "start is not a line and a character"},
+      {R"({"range":{"start":{"line":0,"character":0}},"text":"y"})",
+       "end is not a line and a character"},
+      {R"({"range":[],"text":"y"})", "its range is not an object"},
+      {R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}}})",
+       "has no text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    // The good item first: it is not applied either.
+    const Json changes = parse_json("[" + good + "," + c.item + "]");
+    try {
+      changed_text(text, changes);
+      ADD_FAILURE() << "applied";
+    } catch (const ChangeRefused& e) {
+      EXPECT_NE(std::string(e.what()).find("change 2 of 2"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(changed_text(text, parse_json("{}")), ChangeRefused);
+  // The line just past the last line break exists (it is empty); a character past a line's
+  // end stands at its end.
+  EXPECT_EQ(changed_text(text, parse_json(R"([{"range":{"start":{"line":2,"character":0},
+      "end":{"line":2,"character":5}},"text":"e"}])")),
+            "ab\ncd\ne");
 }
 
 TEST(LspSourceFiles, FileNamesTellTheKindsApart) {
