@@ -233,6 +233,8 @@ void LanguageServer::mark(const Document& d, Clock::time_point now) {
     Document* affected = store_.find(uri);
     if (affected == nullptr) continue;
     if (uri != d.uri) ++affected->stamp;  // what its check reads has changed
+    // A line file that opened, closed or changed may pair with the train file now.
+    store_.pair(*affected);
     schedule_.changed(uri, now);
   }
 }
@@ -241,7 +243,7 @@ std::optional<CheckJob> LanguageServer::take_check(Clock::time_point now) {
   while (const std::optional<std::string> uri = schedule_.take_due(now)) {
     Document* d = store_.find(*uri);
     if (d == nullptr) continue;
-    // Open, closed and changed files may pair the train file with another line file now.
+    // A line file saved or deleted meanwhile may pair the train file with another one now.
     store_.pair(*d);
     return check_job(store_, *d);
   }
