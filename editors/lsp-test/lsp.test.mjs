@@ -22,6 +22,8 @@ import {
 } from 'vscode-languageserver-protocol/node.js';
 import { program, scratch, start, uriOf, withServer } from './session.mjs';
 
+if (!program) throw new Error('SB_PROGRAM names the scenario_builder to test');
+
 const LINE = '[generale]\nlunghezza percorso, 20000\n[curve]\n[fine]\n';
 const TRAIN = '[generale]\nvelocita, 0, 60\naderenza, 0, 100\n[fine]\n';
 // A misspelt keyword (line 4) and two signals in one cell (fault 16, line 6).

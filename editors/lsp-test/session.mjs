@@ -19,19 +19,20 @@ import {
 } from 'vscode-languageserver-protocol/node.js';
 
 export const program = process.env.SB_PROGRAM;
-if (!program) throw new Error('SB_PROGRAM names the scenario_builder to test');
 
 // A fresh folder for a test's files.
 export const scratch = () => mkdtempSync(join(tmpdir(), 'sb-lsp-'));
 export const uriOf = (path) => pathToFileURL(path).href;
 
-// Starts the server; with `addressLimitKiB`, under that limit of its address space (through the
-// shell's ulimit).
-export function start({ addressLimitKiB } = {}) {
+// Starts the server (SB_PROGRAM, or `executable`); with `addressLimitKiB`, under that limit of
+// its address space (through the shell's ulimit). A server still running after `watchdogMs` is
+// ended.
+export function start({ addressLimitKiB, executable = program, watchdogMs = 30000 } = {}) {
+  if (!executable) throw new Error('SB_PROGRAM names the scenario_builder to test');
   const child = addressLimitKiB
-    ? spawn('sh', ['-c', `ulimit -v ${addressLimitKiB} && exec "$0" lsp`, program],
+    ? spawn('sh', ['-c', `ulimit -v ${addressLimitKiB} && exec "$0" lsp`, executable],
       { stdio: ['pipe', 'pipe', 'inherit'] })
-    : spawn(program, ['lsp'], { stdio: ['pipe', 'pipe', 'inherit'] });
+    : spawn(executable, ['lsp'], { stdio: ['pipe', 'pipe', 'inherit'] });
   const connection = createProtocolConnection(
     new StreamMessageReader(child.stdout),
     new StreamMessageWriter(child.stdin),
@@ -39,7 +40,7 @@ export function start({ addressLimitKiB } = {}) {
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal)));
   // A server that stops answering (or whose replies cannot be read) is ended after a while,
   // so that the test fails instead of waiting for ever.
-  const watchdog = setTimeout(() => child.kill(), 30000);
+  const watchdog = setTimeout(() => child.kill(), watchdogMs);
   watchdog.unref();
   child.on('exit', () => clearTimeout(watchdog));
   // Every publication, and a way to wait for the next one of a document that satisfies a test.
