@@ -219,6 +219,13 @@ TEST(LspServer, ACheckOvertakenByAChangeIsNotPublished) {
                   Json::object().set("textDocument",
                                      Json::object().set("uri", Json::string(uri_of_path(line)))));
        }},
+      {"it closes and opens again",
+       [&](Editor& e) {
+         e.notify("textDocument/didClose",
+                  Json::object().set("textDocument",
+                                     Json::object().set("uri", Json::string(uri_of_path(train)))));
+         e.open(train, kFaultyTrain);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,17 +233,34 @@ TEST(LspServer, ACheckOvertakenByAChangeIsNotPublished) {
     e.open(line, kLine);
     e.open(train, kTrain);
     e.check();
-    e.forget();
     e.replace(train, kTrain + " ", 2);
     std::optional<CheckJob> job = e.server().take_check(LanguageServer::Clock::time_point::max());
     ASSERT_TRUE(job.has_value());
     ASSERT_EQ(job->uri, uri_of_path(train));
     c.meanwhile(e);
+    e.forget();
     e.server().finish_check(run_check(std::move(*job)));
     EXPECT_EQ(e.diagnostics(train), nullptr);
     e.check();  // the check of what changed meanwhile
     ASSERT_NE(e.diagnostics(train), nullptr);
   }
+  // A document closed and opened again at once, as its first check runs: that check is of the
+  // text before.
+  Editor e;
+  e.open(line, kLine);
+  e.open(train, kFaultyTrain);
+  std::optional<CheckJob> job;
+  while ((job = e.server().take_check(LanguageServer::Clock::time_point::max())) &&
+         job->uri != uri_of_path(train)) {
+  }
+  ASSERT_TRUE(job.has_value());
+  e.notify("textDocument/didClose",
+           Json::object().set("textDocument",
+                              Json::object().set("uri", Json::string(uri_of_path(train)))));
+  e.open(train, kTrain);
+  e.forget();
+  e.server().finish_check(run_check(std::move(*job)));
+  EXPECT_EQ(e.diagnostics(train), nullptr);
 }
 
 // The check of a document is due a fixed delay after the last change that concerns it;

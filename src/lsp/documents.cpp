@@ -72,13 +72,12 @@ std::string changed_text(const std::string& text, const Json& changes) {
 
 Document& DocumentStore::open(const std::string& uri, std::string text, std::int64_t version) {
   Document& d = documents_[uri];
-  const std::uint64_t stamp = d.stamp;
   d = Document();
   d.uri = uri;
   d.path = path_of_uri(uri).value_or("");
   d.text = std::move(text);
   d.version = version;
-  d.stamp = stamp + 1;
+  touch(d);
   d.name = source_name(d.path);
   pair(d);
   return d;
@@ -90,7 +89,7 @@ Document* DocumentStore::change(const std::string& uri, const Json& changes,
   if (d == nullptr) return nullptr;
   d->text = changed_text(d->text, changes);
   if (version) d->version = *version;
-  ++d->stamp;
+  touch(*d);
   return d;
 }
 
@@ -112,7 +111,7 @@ const Document* DocumentStore::find(const std::string& uri) const {
   return found == documents_.end() ? nullptr : &found->second;
 }
 
-bool DocumentStore::pair(Document& d) const {
+bool DocumentStore::pair(Document& d) {
   if (d.name.kind != SourceKind::kTrain) return false;
   const SourceName name = source_name(d.path, [this](const std::string& path) {
     for (const auto& [uri, open] : documents_) {
@@ -122,7 +121,7 @@ bool DocumentStore::pair(Document& d) const {
   });
   if (name.scenario == d.name.scenario && name.line == d.name.line) return false;
   d.name = name;
-  ++d.stamp;
+  touch(d);
   return true;
 }
 

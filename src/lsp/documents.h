@@ -23,9 +23,10 @@ struct Document {
   std::string text;
   std::int64_t version = 0;
   SourceName name;
-  // Counts every change of what a check of the document reads (its own text, its scenario's
-  // other file, its pairing); a check's diagnostics are published only while it stands where
-  // it stood when the check took its texts.
+  // Changes with every change of what a check of the document reads (its own text, its
+  // scenario's other file, its pairing); a check's diagnostics are published only while it
+  // stands where it stood when the check took its texts. No two states of any documents, a
+  // document closed and opened again among them, share a stamp.
   std::uint64_t stamp = 0;
   // What the last published check found: its diagnostics and the line's track table.
   std::vector<Json> published;
@@ -64,7 +65,10 @@ class DocumentStore {
   // which a known line file's name (open, or on disk) follows, the longest such name first, and
   // at the last "_" when none is known, as `check` takes a train file's name. True when the
   // pairing changed.
-  bool pair(Document& d) const;
+  bool pair(Document& d);
+
+  // Gives the document a new stamp: what its check reads has changed.
+  void touch(Document& d) { d.stamp = ++last_stamp_; }
 
   // The open line document of a train document's scenario; nullptr when it is not open.
   const Document* line_document(const Document& train) const;
@@ -79,6 +83,7 @@ class DocumentStore {
 
  private:
   std::map<std::string, Document> documents_;  // by URI
+  std::uint64_t last_stamp_ = 0;
 };
 
 }  // namespace sb

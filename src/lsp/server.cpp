@@ -232,7 +232,7 @@ void LanguageServer::mark(const Document& d, Clock::time_point now) {
   for (const std::string& uri : store_.affected_by(d)) {
     Document* affected = store_.find(uri);
     if (affected == nullptr) continue;
-    if (uri != d.uri) ++affected->stamp;  // what its check reads has changed
+    if (uri != d.uri) store_.touch(*affected);  // what its check reads has changed
     // A line file that opened, closed or changed may pair with the train file now.
     store_.pair(*affected);
     schedule_.changed(uri, now);
