@@ -13,19 +13,20 @@ const HEAD = '[generale]\nvelocita, 0, 30\naderenza, 0, 100\n';
 // A log file named like a train file: 1 MB of lines that are no entry, each one a warning. The
 // diagnostics stay as few as `check` shows, the server answers meanwhile, and the whole of it
 // fits in 1.5 GB of address space and 10 s (both many times what it takes; a server that keeps
-// a diagnostic per line needs more of each). The sanitizers' shadow memory takes far more
-// address space than any limit, so their build runs this without one (SB_ADDRESS_LIMIT unset).
+// a diagnostic per line needs more of each). A sanitizer build (SB_SANITIZED=1) runs it without
+// either bound: its shadow memory takes more address space than any limit, and its time is not
+// the program's.
 test('a 1 MB document of junk lines gets a bounded reply in bounded time', async () => {
-  const limited = process.env.SB_ADDRESS_LIMIT === '1';
+  const bounded = process.env.SB_SANITIZED !== '1';
   const dir = scratch();
   try {
-    await withServer({ addressLimitKiB: limited ? 1536 * 1024 : undefined }, async (s) => {
+    await withServer({ addressLimitKiB: bounded ? 1536 * 1024 : undefined, watchdogMs: 120000 }, async (s) => {
       writeFileSync(join(dir, 'J_linea.txt'), LINE);
       const uri = uriOf(join(dir, 'J_L-.txt'));
       const text = HEAD + 'x\n'.repeat((1000000 - HEAD.length) / 2);
       await s.initialize(dir);
       const openedAt = performance.now();
-      const checked = s.next(uri, () => true, 10000);
+      const checked = s.next(uri, () => true, bounded ? 10000 : 100000);
       await s.open(uri, text);
       const hover = await s.connection.sendRequest(HoverRequest.type, {
         textDocument: { uri }, position: { line: 1, character: 11 },
@@ -33,7 +34,7 @@ test('a 1 MB document of junk lines gets a bounded reply in bounded time', async
       assert.ok(hover === null || typeof hover === 'object');
       const params = await checked;
       const seconds = (performance.now() - openedAt) / 1000;
-      assert.ok(seconds < 10, `the diagnostics came after ${seconds.toFixed(1)} s`);
+      assert.ok(!bounded || seconds < 10, `the diagnostics came after ${seconds.toFixed(1)} s`);
       const bytes = Buffer.byteLength(JSON.stringify(params));
       assert.ok(bytes < 1000000, `the diagnostics take ${bytes} bytes`);
       // The warnings `check` shows by default, and the item that counts the rest.
