@@ -683,6 +683,80 @@ TEST(LspServer, HoverOnAPositionSaysWhereTheEntryLands) {
   EXPECT_NE(shorter.find("Takes up to 16900 m: the route's 10000 m"), std::string::npos) << shorter;
 }
 
+// Hover, signature help and the outline read the entries where the reader reads them: values
+// that run on over a line end, numbers cut by a blank instead of a comma, and a keyword field
+// that reads two entries. The train file below compiles without a word from `check`.
+TEST(LspServer, FeaturesAgreeWithTheReaderOnValuesOverLinesAndBlanks) {
+  TempDir dir;
+  Editor e;
+  const std::string line = dir.file("Monte_linea.txt");
+  const std::string train = dir.file("Monte_L1-.txt");
+  e.open(line, "[generale]\nlunghezza percorso, 20000\nsfondo uno due, 4, 5\n[fine]\n");
+  e.open(train,
+         "[generale]\n"
+         "velocita, 0\n"       // line 1: "velocita" and its position
+         "60\n"                // line 2: its speed
+         "aderenza, 0  100\n"  // line 3: position and adhesion, cut by blanks
+         "stazione, 500, 22, 300, 0,0,0, 0,0,0, 0,0,0, 30, 8,0,0, MONTE\n"
+         "segnale, 2000, 2, 3, 0\n"  // line 5: a signal's first four numbers
+         "   0, 2, 2, 0, 0, 0, 0\n"  // line 6: the other seven
+         "[fine]\n");
+  e.check();
+  EXPECT_TRUE((*e.diagnostics(train))["diagnostics"].items.empty())
+      << to_json_text((*e.diagnostics(train))["diagnostics"]);
+  struct Case {
+    const char* name;
+    bool in_train;
+    std::int64_t line, character;
+    std::string hover;  // the start of the hover's text; empty: no hover
+    int active;         // the active parameter of the signature help; -1: none
+  };
+  const std::vector<Case> cases = {
+      {"speed on the next line", true, 2, 0, "**speed v** (km/h): value 2 of \"velocita\"", 1},
+      {"position before a blank", true, 3, 10, "**position a** (m): value 1 of \"aderenza\"", 0},
+      {"adhesion after the blanks", true, 3, 13, "**adhesion h**: value 2 of \"aderenza\"", 1},
+      {"between the two, on a blank", true, 3, 12, "", 1},
+      {"station's name", true, 4, 58, "**name**: value 17 of \"stazione\"", 16},
+      {"signal's fifth value, a line below", true, 6, 3, "**s3**", 4},
+      {"signal's sixth value", true, 6, 6, "**rapp**", 5},
+      {"keyword", true, 1, 2, "**velocita**", 0},
+      {"the first entry of a field of two", false, 2, 16, "**first background**", 0},
+      {"the second entry of a field of two", false, 2, 19, "**second background**", 0},
+      {"a section line", true, 0, 3, "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& path = c.in_train ? train : line;
+    const Json hover = e.request("textDocument/hover", e.at(path, c.line, c.character));
+    if (c.hover.empty()) {
+      EXPECT_TRUE(hover.is_null()) << to_json_text(hover);
+    } else {
+      ASSERT_FALSE(hover.is_null());
+      EXPECT_EQ(hover["contents"]["value"].text.substr(0, c.hover.size()), c.hover)
+          << hover["contents"]["value"].text;
+    }
+    const Json help = e.request("textDocument/signatureHelp", e.at(path, c.line, c.character));
+    if (c.active < 0) {
+      EXPECT_TRUE(help.is_null()) << to_json_text(help);
+    } else {
+      ASSERT_FALSE(help.is_null());
+      EXPECT_EQ(help["activeParameter"].number, c.active);
+    }
+  }
+  // The signal's outline entry runs from its keyword to its last value, a line below.
+  const Json symbols =
+      e.request("textDocument/documentSymbol",
+                Json::object().set("textDocument",
+                                   Json::object().set("uri", Json::string(uri_of_path(train)))));
+  ASSERT_EQ(symbols.items.size(), 2u) << to_json_text(symbols);
+  EXPECT_EQ(symbols.items[0]["name"].text, "station at 500 m: MONTE");
+  EXPECT_EQ(range_text(symbols.items[0]), "4:0-4:61");
+  EXPECT_EQ(symbols.items[1]["name"].text, "signal at 2000 m");
+  EXPECT_EQ(range_text(symbols.items[1]), "5:0-6:22");
+  const Json selection = Json::object().set("range", symbols.items[1]["selectionRange"]);
+  EXPECT_EQ(range_text(selection), "5:0-5:7");
+}
+
 // Every code action is a fix that a diagnostic carries: its title, its edit in the editor's
 // text, and whether it is certainly meant (preferred). Nothing is read from the messages.
 TEST(LspServer, QuickFixesAreTheFixesTheDiagnosticsCarry) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,10 @@ struct Document {
   // What the last published check found: its diagnostics and the line's track table.
   std::vector<Json> published;
   TrackExtent track;
+  // The syntax trees of the last reading of the document, and the stamp it read at: the
+  // features read the document's own tree while that stamp is the document's.
+  std::shared_ptr<SyntaxTrees> trees;
+  std::uint64_t tree_stamp = 0;
 };
 
 // A change that cannot be applied as a whole: what is wrong with it.

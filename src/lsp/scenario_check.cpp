@@ -8,10 +8,16 @@
 #include "platform/platform_error.h"
 
 namespace sb {
+namespace {
 
-CheckedPair check_scenario_texts(const std::string& folder, const std::string& scenario,
-                                 const std::string& line,
-                                 std::unordered_map<std::string, std::string> texts) {
+// A line file whose track takes every position a train file can give, for reading a train
+// file's tree when its own line file stops the reading first.
+constexpr std::string_view kWidestLineFile =
+    "[generale]\r\nlunghezza percorso, 1000000\r\n[fine]\r\n";
+
+CheckedPair check_once(const std::string& folder, const std::string& scenario,
+                       const std::string& line,
+                       const std::unordered_map<std::string, std::string>& texts) {
   Scenario s;
   set_names(s, scenario, line);
   s.source_folder = folder;
@@ -22,12 +28,11 @@ CheckedPair check_scenario_texts(const std::string& folder, const std::string& s
   CheckedPair checked;
   checked.line_path = line_file_name(s);
   checked.train_path = train_file_name(s);
-  for (auto& [leaf, text] : texts) {
-    if (leaf == line_file_leaf(scenario)) {
-      s.source_texts[checked.line_path] = std::move(text);
-    } else if (leaf == train_file_leaf(scenario, line)) {
-      s.source_texts[checked.train_path] = std::move(text);
-    }
+  checked.trees = std::make_shared<SyntaxTrees>();
+  s.syntax = checked.trees.get();
+  for (const auto& [leaf, text] : texts) {
+    if (leaf == line_file_leaf(scenario)) s.source_texts[checked.line_path] = text;
+    if (leaf == train_file_leaf(scenario, line)) s.source_texts[checked.train_path] = text;
   }
   std::string stop;
   try {
@@ -48,6 +53,19 @@ CheckedPair check_scenario_texts(const std::string& folder, const std::string& s
     d.message = stop;
     checked.diagnostics.push_back(std::move(d));
   }
+  return checked;
+}
+
+}  // namespace
+
+CheckedPair check_scenario_texts(const std::string& folder, const std::string& scenario,
+                                 const std::string& line,
+                                 std::unordered_map<std::string, std::string> texts) {
+  CheckedPair checked = check_once(folder, scenario, line, texts);
+  const auto train = texts.find(train_file_leaf(scenario, line));
+  if (train == texts.end() || checked.trees->train.closed()) return checked;
+  texts[line_file_leaf(scenario)] = std::string(kWidestLineFile);
+  checked.trees->train = std::move(check_once(folder, scenario, line, texts).trees->train);
   return checked;
 }
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "model/diagnostic.h"
+#include "model/syntax_tree.h"
 
 namespace sb {
 
@@ -25,6 +27,10 @@ struct CheckedPair {
   // What the limits left out: the faults of the whole check, and the warnings by file.
   std::size_t faults_not_kept = 0;
   std::vector<FileWarnings> warnings;
+  // The syntax trees the reading recorded. A train file that the reading did not reach (the
+  // line file stopped it) is read once more after a line file that takes every position, for
+  // its tree alone.
+  std::shared_ptr<SyntaxTrees> trees;
 };
 
 // Checks the scenario `scenario` on the line `line` in `folder` (empty: the current folder).

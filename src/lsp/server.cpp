@@ -163,14 +163,20 @@ void LanguageServer::request(const Json& id, const std::string& method, const Js
     shut_down_ = true;
     reply(id, Json());
   } else if (method == "textDocument/hover") {
-    const Document& d = document(params);
-    reply(id, hover(d, rpc::position_from(member(params, "position")), d.published, d.track));
+    Document& d = document(params);
+    reply(id, hover(DocumentSyntax(d, tree_of(d)), rpc::position_from(member(params, "position")),
+                    d.published, d.track));
   } else if (method == "textDocument/signatureHelp") {
-    reply(id, signature_help(document(params), rpc::position_from(member(params, "position"))));
+    Document& d = document(params);
+    reply(id, signature_help(DocumentSyntax(d, tree_of(d)),
+                             rpc::position_from(member(params, "position"))));
   } else if (method == "textDocument/completion") {
-    reply(id, completion(document(params), rpc::position_from(member(params, "position"))));
+    Document& d = document(params);
+    reply(id, completion(DocumentSyntax(d, tree_of(d)),
+                         rpc::position_from(member(params, "position"))));
   } else if (method == "textDocument/documentSymbol") {
-    reply(id, document_symbols(document(params)));
+    Document& d = document(params);
+    reply(id, document_symbols(DocumentSyntax(d, tree_of(d))));
   } else if (method == "textDocument/codeAction") {
     document(params);  // the document must be open
     reply(id, quick_fixes(member(member(params, "context"), "diagnostics")));
@@ -258,7 +264,21 @@ void LanguageServer::finish_check(const CheckOutcome& outcome) {
   list.items = diagnostics;
   d->published = std::move(diagnostics);
   d->track = outcome.checked.track;
+  d->trees = outcome.checked.trees;
+  d->tree_stamp = d->stamp;
   publish(d->uri, d->version, std::move(list));
+}
+
+const SyntaxTree& LanguageServer::tree_of(Document& d) {
+  if (d.trees == nullptr || d.tree_stamp != d.stamp) {
+    // The last check read other texts: the document is read again, in this thread, for a tree
+    // of the text the editor's positions refer to.
+    d.trees = run_check(check_job(store_, d)).checked.trees;
+    d.tree_stamp = d.stamp;
+  }
+  static const SyntaxTree kNone;
+  if (d.trees == nullptr) return kNone;
+  return d.name.kind == SourceKind::kLine ? d.trees->line : d.trees->train;
 }
 
 void LanguageServer::check_pending() {
@@ -281,9 +301,9 @@ void LanguageServer::log(int type, const std::string& message) {
                                  .set("message", Json::string(message))));
 }
 
-const Document& LanguageServer::document(const Json& params) const {
+Document& LanguageServer::document(const Json& params) {
   const std::string& uri = text_member(member(params, "textDocument"), "uri");
-  const Document* d = store_.find(uri);
+  Document* d = store_.find(uri);
   if (d == nullptr) throw BadParams("the document " + echoed(uri) + " is not open");
   return *d;
 }

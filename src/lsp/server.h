@@ -65,7 +65,9 @@ class LanguageServer {
   void publish(const std::string& uri, std::optional<std::int64_t> version, Json diagnostics);
   // Schedules the check of every document whose diagnostics a change of `d` can change.
   void mark(const Document& d, Clock::time_point now);
-  const Document& document(const Json& params) const;
+  Document& document(const Json& params);
+  // The syntax tree of the document's present text: the last check's, or a new reading's.
+  const SyntaxTree& tree_of(Document& d);
 
   Send send_;
   DocumentStore store_;

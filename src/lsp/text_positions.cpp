@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/code_page.h"
+#include "model/line_ends.h"
 #include "platform/utf8.h"
 
 namespace sb {
@@ -55,13 +56,6 @@ std::size_t line_start(std::string_view text, std::int64_t n) {
 
 }  // namespace
 
-std::size_t line_break_at(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return 0;
-  if (text[at] == '\n') return 1;
-  if (text[at] != '\r') return 0;
-  return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-}
-
 std::size_t line_end(std::string_view text, std::size_t from) {
   const std::size_t end = text.find_first_of("\r\n", from);
   return end == std::string_view::npos ? text.size() : end;
@@ -69,13 +63,13 @@ std::size_t line_end(std::string_view text, std::size_t from) {
 
 std::size_t next_line_start(std::string_view text, std::size_t from) {
   const std::size_t end = line_end(text, from);
-  return end + line_break_at(text, end);
+  return end + line_end_length(text, end);
 }
 
 std::int64_t line_count(std::string_view text) {
   std::int64_t n = 1;
   for (std::size_t at = line_end(text, 0); at < text.size(); at = line_end(text, at)) {
-    at += line_break_at(text, at);
+    at += line_end_length(text, at);
     ++n;
   }
   return n;
@@ -87,7 +81,7 @@ std::string_view line_of(std::string_view text, std::int64_t n) {
   for (std::int64_t k = 0; k < n; ++k) {
     const std::size_t end = line_end(text, at);
     if (end == text.size()) return {};  // the text has no line `n`
-    at = end + line_break_at(text, end);
+    at = end + line_end_length(text, end);
   }
   return line_from(text, at);
 }
@@ -95,7 +89,7 @@ std::string_view line_of(std::string_view text, std::int64_t n) {
 LineIndex::LineIndex(std::string_view text) : text_(text) {
   starts_.push_back(0);
   for (std::size_t at = line_end(text, 0); at < text.size(); at = line_end(text, at)) {
-    at += line_break_at(text, at);
+    at += line_end_length(text, at);
     if (lines_ % kStride == 0) starts_.push_back(at);
     ++lines_;
   }
@@ -128,7 +122,7 @@ TextPosition position_of(std::string_view text, std::size_t offset) {
   std::size_t start = 0;
   for (std::size_t end = line_end(text, 0); end < offset && end < text.size();
        end = line_end(text, start)) {
-    const std::size_t next = end + line_break_at(text, end);
+    const std::size_t next = end + line_end_length(text, end);
     if (next > offset) break;  // inside a CR LF: the end of its line
     ++p.line;
     start = next;

@@ -1,8 +1,8 @@
 // An editor's text and the file it stands for. The editor hands over Unicode (UTF-8 in the
 // messages) and counts columns in UTF-16 code units; the reader reads the file's bytes in the
 // simulator's code page, Windows-1252, and counts columns in bytes. These convert between the
-// two, line by line. Lines end where the reader ends them, and where the editor does: at CR LF,
-// at a lone LF and at a lone CR.
+// two, line by line. Lines end where the reader ends them (model/line_ends.h), and where the
+// editor does: at CR LF, at a lone LF and at a lone CR.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +19,6 @@ struct TextPosition {
   std::int64_t line = 0;
   std::int64_t character = 0;
 };
-
-// The length of the line break at `at` in `text`: 2 for CR LF, 1 for a lone LF or CR, 0 when
-// no line break starts there.
-std::size_t line_break_at(std::string_view text, std::size_t at);
 
 // The offset of the first line break at or after `from` (the text's size when none follows).
 std::size_t line_end(std::string_view text, std::size_t from);

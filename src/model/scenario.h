@@ -12,6 +12,7 @@
 #include "model/faults.h"
 #include "model/route_matrix.h"
 #include "model/station_record.h"
+#include "model/syntax_tree.h"
 #include "model/track_cell.h"
 
 namespace sb {
@@ -37,6 +38,10 @@ struct Scenario {
   // Texts read instead of the files at these paths (as file_names builds them): the unsaved
   // buffers of an editor, already in the files' code page. Empty for the commands.
   std::unordered_map<std::string, std::string> source_texts;
+  // Where the reading records the syntax trees of the two text files, when a caller wants them
+  // (the editor's features, the formatter, the fixes); nullptr records nothing. Not owned:
+  // the caller keeps the trees, and a copy of the model that reads on shares them.
+  SyntaxTrees* syntax = nullptr;
   // Whether the compiled files are written once the build is done: always (the built-in run,
   // and `compile --force`), only when no fault was reported (`compile`), or never (`check`).
   enum class OutputPolicy { kAlways, kUnlessFaults, kNever };

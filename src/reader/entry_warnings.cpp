@@ -23,12 +23,14 @@ std::string_view trimmed(std::string_view field) {
 
 bool in_part(const Keyword& k, FilePart part) {
   switch (part) {
-    case FilePart::kLineGeneral:
+    case FilePart::kGeneral:
       return k.pass == Pass::kGeneral;
-    case FilePart::kLineBody:
+    case FilePart::kBody:
       return k.pass == Pass::kBody;
     case FilePart::kTrain:
       return k.pass == Pass::kTrain;
+    case FilePart::kNone:
+      return false;
   }
   return false;
 }
@@ -56,12 +58,14 @@ std::vector<std::string> spellings(FilePart part) {
 
 std::string part_name(FilePart part) {
   switch (part) {
-    case FilePart::kLineGeneral:
+    case FilePart::kGeneral:
       return "the line file's general section";
-    case FilePart::kLineBody:
+    case FilePart::kBody:
       return "the line file after its general section";
     case FilePart::kTrain:
       return "the train file";
+    case FilePart::kNone:
+      return "the notes before \"[generale]\"";
   }
   return "";
 }
@@ -69,9 +73,8 @@ std::string part_name(FilePart part) {
 }  // namespace
 
 std::vector<std::string_view> closest_keywords(std::string_view field, FilePart part) {
-  static const std::vector<std::string> kSpellings[3] = {spellings(FilePart::kLineGeneral),
-                                                         spellings(FilePart::kLineBody),
-                                                         spellings(FilePart::kTrain)};
+  static const std::vector<std::string> kSpellings[4] = {
+      {}, spellings(FilePart::kGeneral), spellings(FilePart::kBody), spellings(FilePart::kTrain)};
   const std::string_view word = trimmed(field);
   if (word.empty()) return {};
   const std::size_t limit = std::max<std::size_t>(1, std::min<std::size_t>(3, word.size() / 4));
@@ -166,7 +169,7 @@ void SkippedFields::skipped(Scenario& s, std::string_view field) {
     return;
   }
   // A case-sensitive keyword written with other capitals.
-  if (part_ == FilePart::kLineGeneral) {
+  if (part_ == FilePart::kGeneral) {
     for (const Keyword& k : kKeywords) {
       if (k.pass == Pass::kGeneral && k.case_sensitive && matches_keyword(k, field, false)) {
         const std::string lower = lower_case(trimmed(field));

@@ -301,7 +301,7 @@ struct LinePass : PassContext {
   }
 
   bool general_pass() {
-    SkippedFields skipped(FilePart::kLineGeneral);
+    SkippedFields skipped(FilePart::kGeneral);
     return general_loop(skipped);
   }
 
@@ -309,9 +309,15 @@ struct LinePass : PassContext {
   bool general_loop(SkippedFields& skipped) {
     while (!in.at_end()) {
       s.text_line = in.read_keyword();
-      if (in.at_end()) break;
+      if (in.at_end()) {
+        in.mark(FieldRole::kLast);
+        break;
+      }
       for (int i = 0; i < 10; ++i) {
-        if (contains(s.text_line, "-")) s.text_line = in.read_keyword();
+        if (contains(s.text_line, "-")) {
+          in.mark(FieldRole::kSeparator);
+          s.text_line = in.read_keyword();
+        }
       }
       bool matched = false;
       const Outcome outcome = read_entry(
@@ -331,11 +337,17 @@ struct LinePass : PassContext {
     const std::string_view f = s.text_line;
     const std::size_t first = f.find_first_not_of(' ');
     const bool separator = first != std::string_view::npos && f[first] == '-';
-    if (!separator && contains(f, "[") && contains(f, "]")) return true;
+    if (!separator && contains(f, "[") && contains(f, "]")) {
+      // The section line that ends the general section begins the rest of the file.
+      in.mark(FieldRole::kSection);
+      in.set_part(FilePart::kBody, true);
+      return true;
+    }
     const ReadPosition& at = s.diagnostics.where;
     if (matched) {
       skipped.entry_read(at.entry.line, at);
     } else {
+      in.mark(skipped_role(f));
       skipped.skipped(s, f);
     }
     return false;
@@ -344,11 +356,12 @@ struct LinePass : PassContext {
   // The body: the chainage entries put in order, then the entries up to the end of the file.
   // Returns false when the pass stopped at a fault.
   bool body() {
+    in.set_part(FilePart::kBody);
     progressive_ordina(s);
     s.mountain_count = 0;
     st.signboard_slot = kFirstSignboardSlot;
     if (s.write_geometry != 0) start_route(s, st.route);
-    SkippedFields skipped(FilePart::kLineBody);
+    SkippedFields skipped(FilePart::kBody);
     return body_pass(skipped);
   }
 
@@ -437,7 +450,9 @@ bool read_line_file(Scenario& s, ReaderState& st) {
   }
   s.diagnostics.where = {};
   s.diagnostics.where.file = path;
-  FieldReader in(read_source(s, path), &s.diagnostics.where);
+  SyntaxTree* tree = s.syntax != nullptr ? &s.syntax->line : nullptr;
+  if (tree != nullptr) tree->file = path;
+  FieldReader in(read_source(s, path), &s.diagnostics.where, tree);
   LinePass pass{{s, st, in}};
   const bool go_on = while_reading(
       s, [&] { return pass.general_section() && pass.general_pass() && pass.body(); });

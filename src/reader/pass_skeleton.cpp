@@ -18,11 +18,17 @@ GeneralSearch find_general_section(Scenario& s, FieldReader& in, bool last_field
   };
   while (!in.at_end()) {
     const std::string_view field = in.read_keyword();
-    if (!last_field_counts && in.at_end()) break;
+    if (!last_field_counts && in.at_end()) {
+      in.mark(FieldRole::kLast);
+      break;
+    }
     if (contains_ignoring_case(field, "[generale]")) {
+      in.mark(FieldRole::kSection);
+      in.set_part(train ? FilePart::kTrain : FilePart::kGeneral, true);
       search.found = true;
       return search;
     }
+    in.mark(FieldRole::kNote);
     const ReadPosition& at = in.position();
     if (search.near.message.empty() && looks_like(field, "[generale]")) {
       search.near = Note("line " + std::to_string(in.line()) + " holds " + quoted(field) +

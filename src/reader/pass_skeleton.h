@@ -44,7 +44,7 @@ struct PassContext {
   FieldReader& in;
 
   // Starts the entry of row `k`: its values are read next.
-  void entry(const Keyword& k) { in.begin_entry(k.name(), k.values); }
+  void entry(const Keyword& k) { in.begin_entry(k.name(), k.values, keyword_row(k)); }
   // Range check of the entry at p metres, and the run-out warning when it passes.
   bool placed(const Keyword& k, std::int32_t p, int margin = kEntryMargin) {
     if (!range_ok(s, p, margin)) return false;
@@ -78,6 +78,12 @@ struct PassContext {
   }
 };
 
+// What a keyword field that no entry took is: a section line, a separator, or a field skipped.
+inline FieldRole skipped_role(std::string_view field) {
+  if (contains(field, "[") && contains(field, "]")) return FieldRole::kSection;
+  return contains(field, "-") ? FieldRole::kSeparator : FieldRole::kUnknown;
+}
+
 // The keyword loop after "[generale]": reads a keyword field (passing over at most two
 // separator fields, those that contain "-"), hands it to `entry(field, matched)`, and tells
 // `skipped` what was read; a field no row took goes to `unmatched(field)`. A keyword field
@@ -91,11 +97,18 @@ Outcome read_entries(Scenario& s, ReaderState& st, FieldReader& in, SkippedField
   while (!in.at_end()) {
     std::string_view field = in.read_keyword();
     s.text_line = field;
-    if (in.at_end()) break;
+    if (in.at_end()) {
+      in.mark(FieldRole::kLast);
+      break;
+    }
     for (int i = 0; i < 2 && contains(field, "-"); ++i) {
+      in.mark(FieldRole::kSeparator);
       field = in.read_keyword();
       s.text_line = field;
-      if (in.at_end()) return Outcome::kGoOn;
+      if (in.at_end()) {
+        in.mark(FieldRole::kLast);
+        return Outcome::kGoOn;
+      }
     }
     const std::int64_t line = in.line();
     bool matched = false;
@@ -111,6 +124,7 @@ Outcome read_entries(Scenario& s, ReaderState& st, FieldReader& in, SkippedField
     if (matched) {
       skipped.entry_read(line, s.diagnostics.where);
     } else {
+      in.mark(skipped_role(field));
       unmatched(field);
     }
     in.end_entry();

@@ -362,7 +362,9 @@ void read_train_file(Scenario& s, ReaderState& st) {
     for (Note& note : missing_train_file_notes(s, path)) failure.add_note(std::move(note));
     throw;
   }
-  FieldReader in(std::move(text), &s.diagnostics.where);
+  SyntaxTree* tree = s.syntax != nullptr ? &s.syntax->train : nullptr;
+  if (tree != nullptr) tree->file = path;
+  FieldReader in(std::move(text), &s.diagnostics.where, tree);
   TrainPass pass{{s, st, in}};
   const bool go_on = while_reading(s, [&] { return pass.entries(); });
   // What follows belongs to the file but to none of its lines.
