@@ -94,12 +94,14 @@ TEST(DecompileCommand, ExistingTextFilesAreReplacedOnlyWithForce) {
   EXPECT_TRUE(exists(dir.file(kLineText)));
 }
 
+// Without a route matrix file the curves are unknown: a warning says so, and the files come back
+// byte for byte as a compile without the route plan makes them, so the exit status is 0.
 TEST(DecompileCommand, WithoutRouteMatrixWarnsAndWritesNoCurves) {
   TempDir dir;
   compiled_only(dir, {"--no-geometry"});
   const std::string out = dir.file("out");
   const ProgramResult r = decompile(dir, {"--out", out});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("warning: there is no route matrix file"), std::string::npos) << r.err;
   EXPECT_EQ(read_bytes(out + "/" + kLineText).find("curva"), std::string::npos);
   expect_same_compiled_files(dir, out, {kStations, kTrack}, false);
@@ -116,17 +118,17 @@ TEST(DecompileCommand, HandEditedFilesWarnAtThePlace) {
   } cases[] = {
       // The approach mark of cell 40, which no signal or station marks.
       {kTrack, 40 * 15 + 10, 77, "the track file, cell 40 (1950 to 2000 m), field approach_mark"},
-      // The gradient of the last cell, which the reader never fills.
-      {kTrack, std::string::npos, 5, "field gradient"},
+      // A signal time in a plain cell: only a signal writes one.
+      {kTrack, 41 * 15 + 9, 5, "the track file, cell 41 (2000 to 2050 m), field signal_time"},
       // The lowest bit of metre 500's first coordinate in the route plan.
-      {kRoute, 8 + 10 * 498 + 2, 1, "that no curve entry makes (metre 500"},
+      {kRoute, 8 + 10 * 498 + 2, 1, "that no step of the route plan makes (metre 500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
     TempDir dir;
     compiled_only(dir);
     std::string bytes = read_bytes(dir.file(c.file));
-    const std::size_t at = c.offset == std::string::npos ? bytes.size() - 15 + 13 : c.offset;
+    const std::size_t at = c.offset;
     bytes[at] = static_cast<char>(bytes[at] ^ c.byte);
     write_bytes(dir.file(c.file), bytes);
     const ProgramResult r = decompile(dir, {});
@@ -153,8 +155,8 @@ TEST(DecompileCommand, ForcedCompileAfterAFaultWarns) {
   ASSERT_EQ(run_program({"compile", "--force", kAuthorScenario, kAuthorLine}, dir.path()).status,
             1);
   const ProgramResult r = decompile(dir, {"--out", dir.file("out")});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("compiling the decompiled files reports fault 2"), std::string::npos)
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("compiling the recovered files reports fault 2"), std::string::npos)
       << r.err;
 }
 

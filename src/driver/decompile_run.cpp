@@ -62,7 +62,7 @@ CompiledTables load_tables(const Scenario& names, bool whole_route) {
   if (!whole_route && upper >= 0 && upper <= INT32_MAX) {
     CurveFinder finder(static_cast<std::int32_t>(upper));
     if (stream_route_plan(route, static_cast<std::int32_t>(upper), finder)) {
-      t.curves = finder.finish();
+      t.route_steps = finder.finish();
       return t;
     }
   }
@@ -93,14 +93,12 @@ int run_decompile(const Options& o) {
   for (const std::string& w : files.warnings) warn(w);
 
   if (o.round_trip) {
-    const MemoryBuild build = compile_in_memory(o.operands[0], o.operands[1], files.line_file,
-                                                files.train_file, tables.route.has_value());
-    if (const auto d = first_difference(tables, *build.scenario)) {
-      std::cout << "decompiled files compile to other bytes: " << *d << "\n";
+    if (!files.same_bytes) {
+      std::cout << "decompiled files compile to other bytes: " << files.difference << "\n";
       return 1;
     }
     std::cout << "decompiled files compile to the same bytes\n";
-    return files.warnings.empty() ? 0 : 1;
+    return 0;
   }
 
   Scenario out;
@@ -123,7 +121,7 @@ int run_decompile(const Options& o) {
   set.add(paths[0]).write(files.line_file);
   set.add(paths[1]).write(files.train_file);
   set.commit();
-  return files.warnings.empty() ? 0 : 1;
+  return files.same_bytes ? 0 : 1;
 }
 
 }  // namespace sb
