@@ -67,6 +67,55 @@ std::vector<std::uint8_t> layer_bytes(const std::vector<TrackCell>& track, Byte 
   return bytes;
 }
 
+// Whether a cell of this kind holds an object of the train file (generated points come with
+// slow orders).
+bool is_train_object(std::uint8_t kind) {
+  switch (kind) {
+    case kSignal:
+    case kSlowOrderEnd:
+    case kSlowOrderStart:
+    case kWarningBoard:
+    case kPreWarning:
+    case kStationStop:
+    case kAbbattimento:
+    case kAbbattimentoNoValue:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An entry that stops the reading of the line file's body and places nothing: a signboard on
+// a cell that a speed board or a signboard holds (fault 6), or else a curve keyword without a
+// class (fault 103, read only with a route plan), or else a value that is not a number (25).
+RowEntry body_stop_entry(const std::vector<TrackCell>& track, std::int64_t cell_count, bool route) {
+  for (std::size_t n = 0; n < track.size(); ++n) {
+    if (track[n].kind == kSpeedBoard || track[n].kind == kSignboard) {
+      return {"indicatore cartello", {std::to_string(point_at(static_cast<std::int64_t>(n))), "?"}};
+    }
+  }
+  const std::int64_t first = std::min<std::int64_t>(0, layer_chainage(cell_count - 2));
+  if (route) return numbers_row("curva", {first, 0});
+  return {"pendenza", {std::to_string(first), "x"}};
+}
+
+// An entry that stops the reading of the train file and places nothing: a signal on a cell
+// that an object of either file holds (fault 16), or else a value that is not a number (25).
+RowEntry train_stop_entry(const std::vector<TrackCell>& track, std::int64_t cell_count) {
+  for (std::int64_t n = 0;
+       n < std::min<std::int64_t>(static_cast<std::int64_t>(track.size()), cell_count); ++n) {
+    const std::uint8_t kind = track[static_cast<std::size_t>(n)].kind;
+    if (kind == kSpeedBoard || kind == kSignboard ||
+        (is_train_object(kind) && kind != kAbbattimento)) {
+      RowEntry e = numbers_row("segnale", {point_at(n)});
+      for (int k = 0; k < 10; ++k) e.fields.emplace_back("0");
+      return e;
+    }
+  }
+  return {"velocita",
+          {std::to_string(std::min<std::int64_t>(0, layer_chainage(cell_count - 2))), "x"}};
+}
+
 // An object that a station's stop took over: what the stop cell still shows of it.
 struct Hidden {
   enum class What {
@@ -333,8 +382,35 @@ Recovery recover_entries(const std::vector<TrackCell>& stored_track,
     }
   }
 
-  // Gradients: up to where the reader's fills reached.
+  // Where the fills stopped short of the run-out: a fill that ran writes every cell up to
+  // cell_count - 3. A line file whose gradients stop short while the train file gave the track
+  // nothing tells a reading that stopped in the body; a train file whose speeds and adhesions
+  // both stop short after they wrote something, one that stopped in the train file.
   const auto gradient_bytes = layer_bytes(track, [](const TrackCell& c) { return c.gradient; });
+  const auto speed_bytes = layer_bytes(track, [](const TrackCell& c) { return c.speed_limit; });
+  const auto adhesion_bytes = layer_bytes(track, [](const TrackCell& c) { return c.adhesion; });
+  const auto short_of_run_out = [&](const std::vector<std::uint8_t>& bytes) {
+    return cell_count - 2 >= 1 && written_cells(bytes, cell_count, false) < cell_count - 2;
+  };
+  // (Lists that wrote nothing at all say nothing: a train file may give both the value 0.)
+  const bool lists_short = short_of_run_out(speed_bytes) && short_of_run_out(adhesion_bytes) &&
+                           written_cells(speed_bytes, cell_count, false) +
+                                   written_cells(adhesion_bytes, cell_count, false) >
+                               0;
+  bool train_empty = station_count == 0 && data.start_m == 0 && data.position_m == 0 &&
+                     line_slot.param_d == 0 && line_slot.param_g == 0 && line_slot.param_h == 0 &&
+                     line_slot.param_i == 0 && written_cells(speed_bytes, cell_count, false) == 0 &&
+                     written_cells(adhesion_bytes, cell_count, false) == 0;
+  for (std::int64_t n = 0; n < cells && train_empty; ++n) {
+    train_empty = !is_train_object(cell(n).kind);
+  }
+  if (train_empty && short_of_run_out(gradient_bytes)) body_stopped = true;
+  if (!body_stopped && lists_short && !train_stopped) {
+    train_stopped = true;
+    train.stop.push_back(train_stop_entry(track, cell_count));
+  }
+
+  // Gradients: up to where the reader's fills reached.
   line.gradients = layer_entries(
       layer_values(track, [](const TrackCell& c) { return std::int64_t{c.gradient} - 100; }),
       written_cells(gradient_bytes, cell_count, !body_stopped), {cell_count, !body_stopped, 0});
@@ -349,10 +425,9 @@ Recovery recover_entries(const std::vector<TrackCell>& stored_track,
       } else {
         line.body_stop.push_back(numbers_row("curvad1", {kMaxCurvePoint, 1}));
       }
-    } else if (route != nullptr) {
-      // A curve keyword without a class stops the reading, and changes nothing.
-      line.body_stop.push_back(
-          numbers_row("curva", {std::min<std::int64_t>(0, layer_chainage(cell_count - 2)), 0}));
+    } else if (lowest_board >= 0) {
+      // (The 82nd signboard, which has no slot, stops the reading by itself.)
+      line.body_stop.push_back(body_stop_entry(track, cell_count, route != nullptr));
     }
     return out;
   }
