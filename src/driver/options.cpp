@@ -104,9 +104,11 @@ bool check_operands(Options& o, UsageError& error) {
     return true;
   }
   if (builds(o.mode) || o.mode == Mode::kPlan || o.mode == Mode::kDecompile) {
-    if (o.mode == Mode::kPlan && n == 0) return true;
-    if (o.mode == Mode::kPlan && n == 1) {
-      error.message = "plan takes SCENARIO and LINE, or nothing";
+    const bool names_optional = o.mode == Mode::kPlan || o.mode == Mode::kDecompile;
+    if (names_optional && n == 0) return true;
+    if (names_optional && n == 1) {
+      error.message = std::string(o.mode == Mode::kPlan ? "plan" : "decompile") +
+                      " takes SCENARIO and LINE, or nothing";
       return false;
     }
     if (n < 2) {
