@@ -125,7 +125,10 @@ TEST(DecompileCommand, HandEditedFilesWarnAtThePlace) {
       // A signal time in a plain cell: only a signal writes one.
       {kTrack, 41 * 15 + 9, 5, "the track file, cell 41 (2000 to 2050 m), field signal_time"},
       // The lowest bit of metre 500's first coordinate in the route plan.
-      {kRoute, 8 + 10 * 498 + 2, 1, "that no step of the route plan makes (metre 500"},
+      {kRoute, 8 + 10 * 498 + 2, 1,
+       "that no step of the route plan makes (metre 500, 501, 502): metre 500 holds "
+       "(4.9406564584124654e-324, 500), which neither a straight step nor a turn of one of "
+       "the six curve classes makes from the two metres before it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
@@ -362,6 +365,47 @@ TEST(DecompileCommand, SizesAreSignedQuantities) {
                              "route length of -6800 m in the station file makes 5"),
             std::string::npos)
       << damaged.err;
+}
+
+}  // namespace
+}  // namespace sb::test
+
+namespace sb::test {
+namespace {
+
+// The two text files are put in place together or not at all, and a failure says that no
+// text file was changed.
+TEST(DecompileCommand, AFolderInATextFilesPlaceChangesNoTextFile) {
+  TempDir dir;
+  compiled_only(dir);
+  write_bytes(dir.file(kLineText), "mine\r\n");
+  std::filesystem::create_directory(fs_path(dir.file(kTrainText)));
+  const ProgramResult r = decompile(dir, {"--force"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("\"" + kTrainText + "\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("; no text file was changed\n"), std::string::npos) << r.err;
+  EXPECT_EQ(read_bytes(dir.file(kLineText)), "mine\r\n");
+}
+
+// A station off the grid stops the train file's reading: the recovered files stop there with
+// the same fault, which a warning gives with its message.
+TEST(DecompileCommand, AReadingStoppedByAFaultComesBackWithItsMessage) {
+  TempDir dir;
+  write_bytes(dir.file(kLineText), "[generale]\r\nlunghezza percorso, 6000\r\n[fine]\r\n");
+  write_bytes(dir.file(kTrainText),
+              "[generale]\r\nvelocita, 0, 30\r\naderenza, 0, 100\r\n"
+              "stazione, 1000, 22, 300, 0,0,0, 0,0,0, 0,0,0, 30, 8,0,0, A\r\n"
+              "velocita, 2000, 60\r\n"
+              "stazione, 2925, 26, 300, 0,0,0, 0,0,0, 0,0,0, 60, 12,0,0, MONTE\r\n[fine]\r\n");
+  ASSERT_EQ(run_program({"compile", "--force", kAuthorScenario, kAuthorLine}, dir.path()).status,
+            1);
+  const ProgramResult r = decompile(dir, {"--out", "out"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "scenario_builder: warning: the compiled files were written after a fault that "
+            "stopped the reading in the train file; the recovered files stop at the same "
+            "place, with fault 8: the station position is not a multiple of 50 (at 2925 m) "
+            "[recovered-stop]\n");
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ using Triple = std::array<std::int32_t, 3>;
 constexpr std::int64_t kMinimumSpacing = 350;  // metres between two platforms
 constexpr std::int64_t kStationMargin = 800;   // a station lies this far before the track's end
 constexpr std::int64_t kChainageShift = 100;   // added to a second value whose third is 1
+constexpr std::int64_t kMaxRouteLength = 1000000;
+
+std::int64_t cell_count_of(std::int64_t length) {
+  return static_cast<std::int64_t>(
+      round_half_even(in_cells(static_cast<double>(length + kRunOut))));
+}
 
 }  // namespace
 
@@ -67,6 +73,55 @@ std::optional<std::array<std::array<std::int64_t, 3>, 3>> chainage_entries(
     if (same) return entries(order);
   } while (std::next_permutation(order.begin(), order.end()));
   return std::nullopt;
+}
+
+bool general_entries(const std::vector<StationRecord>& stations, std::int64_t cell_count,
+                     const RouteSteps* steps, LineEntries& line) {
+  const StationRecord& data = stations[kTrainDataSlot];
+  const StationRecord& scenario = stations[kScenarioSlot];
+  const StationRecord& line_slot = stations[kLineSlot];
+  // A route length that leaves the track another size than it has was read after the one that
+  // made the track, and stopped the reading (too long, or no track at all).
+  const std::int64_t length = data.end_m;
+  line.route_length = length;
+  std::vector<RowEntry> stop;
+  bool stopped = false;
+  if (cell_count_of(length) != cell_count &&
+      (length > kMaxRouteLength || cell_count_of(length) < 0)) {
+    line.route_length =
+        steps != nullptr ? steps->upper - kRunOut : layer_chainage(cell_count) - kRunOut;
+    stop.push_back({"lunghezza percorso", {std::to_string(length)}});
+    stopped = true;
+  }
+  // "ripetizione segnali": its values are stored before they are checked, and its code
+  // afterwards; values the reader refuses, or a code without values, stopped the reading.
+  const std::int64_t a = line_slot.start_m, b = line_slot.end_m, codes = line_slot.position_m;
+  const char digit = codes == 9 ? '9' : '4';
+  if (!on_cell_boundary(a) || !on_cell_boundary(b) || (b != 0) != (codes != 0)) {
+    line.repetitions.clear();
+    // The code was set by an entry read before the one that stopped the reading.
+    if (codes != 0) line.repetitions.push_back({digit, {0, kCellLength}});
+    const bool without_codes = on_cell_boundary(a) && on_cell_boundary(b);
+    stop.push_back({without_codes ? "ripetizione segnali codici" : "ripetizione segnali 4 codici",
+                    {std::to_string(a), std::to_string(b)}});
+    stopped = true;
+  } else {
+    line.repetitions = {{digit, {a, b}}};
+  }
+  // A route plan that the reading never started.
+  if (steps != nullptr && !steps->started) stopped = true;
+  auto chainage = chainage_entries(stations, !stopped);
+  if (!chainage) {
+    // Not in the order the reader puts them in: the reading stopped before it did.
+    stopped = true;
+    chainage = chainage_entries(stations, false);
+  }
+  line.chainage = *chainage;
+  line.background = {scenario.start_m, scenario.position_m, scenario.end_m};
+  // Without an entry that the slots name, a value that is not a number stops it.
+  if (stopped && stop.empty()) stop.push_back({"sfondo uno", {"x"}});
+  line.general_stop = std::move(stop);
+  return stopped;
 }
 
 StationEntry station_entry(const StationRecord& r, std::size_t slot) {

@@ -6,10 +6,20 @@
 #include <optional>
 #include <vector>
 
+#include "decompiler/decompile_curves.h"
 #include "decompiler/decompiled_entries.h"
 #include "model/station_record.h"
 
 namespace sb {
+
+// The entries of the line file's general section, from the station file's slots 81 to 86 and
+// the track's last cell `cell_count`; `steps` are the route plan's, when there is one. Returns
+// whether the reading stopped in the general section: at a route length refused after the one
+// that made the track (which the track and route plan then give), at a signal repetition it
+// refused, before it put the chainages in order, or before it started the route plan. The
+// section then ends with the entry that stops it again.
+bool general_entries(const std::vector<StationRecord>& stations, std::int64_t cell_count,
+                     const RouteSteps* steps, LineEntries& line);
 
 // The three "progressiva chilometrica" entries: those that the reader puts into the order the
 // station file holds, or, when the reading stopped in the general section before it put them
