@@ -81,7 +81,7 @@ void CurveFinder::point(ElementTag x_tag, double x, ElementTag y_tag, double y) 
   const std::int64_t k = metre_++;
   RouteSteps& steps = found_.steps;
   if (k > steps.upper) return;
-  const std::string metre = "metre " + std::to_string(k);
+  const auto metre = [k] { return "metre " + std::to_string(k); };
   const bool empty = x_tag == ElementTag::kEmpty && y_tag == ElementTag::kEmpty;
   // The reader's start: metre 0 at (0, 0), metre 1 at (0, 1), as 16-bit integers; a plan the
   // reading never started is empty throughout.
@@ -99,7 +99,7 @@ void CurveFinder::point(ElementTag x_tag, double x, ElementTag y_tag, double y) 
       start_ = Start::kEmpty;
       ended_ = true;
     } else {
-      unexplained(k, metre + " holds " + point_text(x_tag, x, y_tag, y) +
+      unexplained(k, metre() + " holds " + point_text(x_tag, x, y_tag, y) +
                          " where the route plan starts with the integers (0, 0) and (0, 1)");
       start_ = Start::kOther;
       ended_ = true;
@@ -113,7 +113,7 @@ void CurveFinder::point(ElementTag x_tag, double x, ElementTag y_tag, double y) 
   }
   const bool floats = x_tag == ElementTag::kFloat64 && y_tag == ElementTag::kFloat64;
   if (!floats || ended_ || !steps.started) {
-    unexplained(k, metre + " holds " + point_text(x_tag, x, y_tag, y) +
+    unexplained(k, metre() + " holds " + point_text(x_tag, x, y_tag, y) +
                        (!floats ? ", where a step of the route plan gives two floats"
                                 : ", after metres that hold no step of the route plan"));
     steps.reached = k + 1;
@@ -142,7 +142,7 @@ void CurveFinder::point(ElementTag x_tag, double x, ElementTag y_tag, double y) 
     }
   }
   if (!found) {
-    unexplained(k, metre + " holds " + point_text(x_tag, x, y_tag, y) +
+    unexplained(k, metre() + " holds " + point_text(x_tag, x, y_tag, y) +
                        ", which neither a straight step nor a turn of one of the six curve "
                        "classes makes from the two metres before it");
     steps.reached = k + 1;
