@@ -101,5 +101,12 @@ TEST(DecompileBoundary, RandomScenariosComeBackSlow) {
   EXPECT_EQ(t.failed, 0) << summary(t) << t.failures;
 }
 
+TEST(DecompileBoundary, DenseScenariosComeBackSlow) {
+  Tally t;
+  for (unsigned seed = 1; seed <= 3000; ++seed) tally(t, dense_scenario(seed));
+  std::printf("3000 dense scenarios: %s\n", summary(t).c_str());
+  EXPECT_EQ(t.failed, 0) << summary(t) << t.failures;
+}
+
 }  // namespace
 }  // namespace sb::test

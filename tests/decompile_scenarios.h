@@ -496,4 +496,85 @@ inline ScenarioText random_scenario(unsigned seed) {
   return f.text("random scenario " + std::to_string(seed), !chance(20));
 }
 
+// A random scenario packed tight: a short route and many objects close together, so that
+// stations' stops take other objects over, approach marks overwrite one another, authors'
+// points stand where the protection pass looks for room and stretches overlap; now and then
+// without a speed or adhesion list, or a train file without its general section.
+inline ScenarioText dense_scenario(unsigned seed) {
+  using scenario_text::row;
+  std::mt19937 rng(seed);
+  const auto pick = [&](std::int64_t lo, std::int64_t hi) {
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+  };
+  const auto chance = [&](int percent) { return pick(1, 100) <= percent; };
+  scenario_text::Files f;
+  f.length = pick(2000, 6000);
+  const std::int64_t end = scenario_text::last_position(f.length);
+  const auto cell_position = [&] {
+    return pick(0, end / 50) * 50 + (chance(10) ? pick(1, 49) : 0);
+  };
+  const auto digit = [&] { return chance(90) ? pick(0, 9) : pick(10, 300); };
+  std::vector<std::string> line_entries, train_entries;
+  const std::int64_t count = pick(5, 40);
+  std::int64_t station_at = pick(0, 10) * 50;
+  for (std::int64_t k = 0; k < count; ++k) {
+    const std::int64_t p = cell_position();
+    switch (pick(0, 10)) {
+      case 0:
+        line_entries.push_back(row("montagna", {p, p + pick(0, 40) * 50, pick(0, 15)}));
+        break;
+      case 1:
+        line_entries.push_back(row(
+            "indicatori_vmax", {p, pick(0, 24) * 5, pick(0, 24) * 5, pick(0, 24) * 5, pick(0, 3),
+                                pick(0, 24) * 5, pick(0, 24) * 5, pick(0, 24) * 5, pick(0, 3)}));
+        break;
+      case 2:
+        line_entries.push_back(row("indicatore cartello", {p}, "C" + std::to_string(k)));
+        break;
+      case 3:
+      case 4:
+        train_entries.push_back(
+            row("segnale", {p, pick(0, 2), digit(), digit(), digit(), digit(), pick(0, 2), digit(),
+                            digit(), digit(), chance(50) ? 0 : pick(0, 300)}));
+        break;
+      case 5:
+        train_entries.push_back(
+            row("rallentamento", {p, chance(70) ? pick(6, 21) * 5 : 120, pick(-2, 20) * 50,
+                                  pick(0, 3), pick(0, 1), chance(50) ? 0 : 70}));
+        break;
+      case 6:
+        train_entries.push_back(row("abbattimento", {p, chance(50) ? 180 : pick(0, 300)}));
+        break;
+      case 7:
+      case 8: {
+        const std::int64_t kinds[] = {22, 26, 5, 6, 7, 8, 0, 24};
+        const std::int64_t platform = pick(0, 6) * 100;
+        train_entries.push_back(
+            row("stazione",
+                {station_at, kinds[pick(0, 7)], platform, pick(0, 3), pick(0, 3), pick(0, 1),
+                 pick(0, 9), pick(0, 9), pick(0, 9), pick(0, 9), pick(0, 9), pick(0, 9), pick(0, 9),
+                 pick(0, 23), pick(0, 59), pick(0, 59)},
+                "S" + std::to_string(k)));
+        station_at += 2 * platform + 400 + pick(0, 10) * 50;
+        break;
+      }
+      case 9:
+        line_entries.push_back(row("pendenza", {p, pick(-30, 30)}));
+        break;
+      default:
+        line_entries.push_back(
+            row(std::string("curva") + (chance(50) ? "s" : "d") + std::to_string(pick(1, 6)),
+                {p, pick(1, 300)}));
+        break;
+    }
+  }
+  for (const std::string& e : line_entries) f.line_body += e;
+  for (const std::string& e : train_entries) f.train_body += e;
+  if (chance(10)) f.speed.clear();
+  if (chance(10)) f.adhesion.clear();
+  ScenarioText t = f.text("dense scenario " + std::to_string(seed), !chance(30));
+  if (chance(3)) t.train_file = t.train_file.substr(std::string("[generale]\r\n").size());
+  return t;
+}
+
 }  // namespace sb::test

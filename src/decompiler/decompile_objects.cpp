@@ -134,84 +134,119 @@ std::vector<RecoveredSlowOrder> slow_order_entries(const std::vector<TrackCell>&
   const auto cell = [&](std::int64_t n) -> const TrackCell& {
     return track[static_cast<std::size_t>(n)];
   };
-  std::vector<bool> used(track.size(), false);
-  // The slow order whose start cell n holds `start`'s values; its end is the cell `end`, or
-  // is found.
-  const auto recover = [&](std::int64_t n, const TrackCell& start, std::int64_t end) {
-    // A start beyond cell 31 lies beyond 1500 m: it has its warning board; at cell 31 only
-    // a start just past 1500 m has one.
-    const std::int64_t w = n - kWarningCells;
-    const bool board_shows = w >= 0 && cell(w).kind == kWarningBoard &&
-                             cell(w).value1 == start.value1 && cell(w).value2 == start.value2;
-    const bool warned =
-        point_at(n) > kFirstWarnedStart || (point_at(n) == kFirstWarnedStart && board_shows);
-    // The pre-warning cells lie 25 cells before the start, or 26 for a start 25 m before a
-    // cell boundary (the rounding then puts the start one cell on and the cells one back).
-    // A station's stop may have taken some of them over later.
-    std::int64_t pre = -1;
+  std::vector<bool> end_used(track.size(), false);
+  std::vector<bool> claimed(track.size(), false);  // pre-warning cells that a start took
+
+  // A slow order: its start cell n and the values there (a stop may hold them), and the end
+  // cell when it is known.
+  struct Order {
+    std::int64_t n = 0;
+    TrackCell start;
+    std::int64_t end = -1;
+    bool warned = false;
+    bool board_shows = false;
+    std::int64_t pre = -1;  // the pre-warning cell next to the board
     bool numbered = false;  // their second values count 1 to 4: the second speed is not 0
+  };
+  std::vector<Order> orders;
+  const auto order_at = [&](std::int64_t n, const TrackCell& start, std::int64_t end) {
+    Order o{n, start, end};
+    // A start beyond cell 31 lies beyond 1500 m: it has its warning board; at cell 31 only a
+    // start just past 1500 m has one.
+    const std::int64_t w = n - kWarningCells;
+    o.board_shows = w >= 0 && cell(w).kind == kWarningBoard && cell(w).value1 == start.value1 &&
+                    cell(w).value2 == start.value2;
+    o.warned =
+        point_at(n) > kFirstWarnedStart || (point_at(n) == kFirstWarnedStart && o.board_shows);
+    return o;
+  };
+  // The pre-warning cells lie 25 cells before the start, or 26 for a start 25 m before a cell
+  // boundary (the rounding then puts the start one cell on and the cells one back); a stop
+  // may have taken some of them over later. Each start takes four cells that no other start
+  // took, 25 cells back first for all of them.
+  const auto take_pre_warning = [&](Order& o, std::int64_t back) {
+    const std::int64_t n = o.n;
+    if (!o.warned || o.pre >= 0 || n - back - (kPreWarningCells - 1) < 0) return;
+    if (back == 26 && (n % 2 != 0 || point_at(n) <= kFirstWarnedStart + 25)) return;
+    bool all = true, seen = false, counted = true;
+    for (int k = 0; k < kPreWarningCells; ++k) {
+      const std::int64_t c = n - back - k;
+      const TrackCell& p = cell(c);
+      if (claimed[static_cast<std::size_t>(c)]) {
+        all = false;
+      } else if (p.kind == kPreWarning && p.value1 == k + 1) {
+        seen = true;
+        counted = counted && p.value2 == k + 1;
+      } else if (p.kind != kStationStop) {
+        all = false;
+      }
+    }
+    if (!all || !seen) return;
+    o.pre = n - back;
+    o.numbered = counted;
+    for (int k = 0; k < kPreWarningCells; ++k) claimed[static_cast<std::size_t>(o.pre - k)] = true;
+  };
+  const auto take_pre_warnings = [&](std::size_t from) {
     for (std::int64_t back : {std::int64_t{25}, std::int64_t{26}}) {
-      if (!warned || pre >= 0 || n - back - (kPreWarningCells - 1) < 0) continue;
-      if (back == 26 && (n % 2 != 0 || point_at(n) <= kFirstWarnedStart + 25)) continue;
-      bool all = true, seen = false, counted = true;
-      for (int k = 0; k < kPreWarningCells; ++k) {
-        const TrackCell& c = cell(n - back - k);
-        if (c.kind == kPreWarning && c.value1 == k + 1) {
-          seen = true;
-          counted = counted && c.value2 == k + 1;
-        } else if (c.kind != kStationStop) {
-          all = false;
-        }
-      }
-      if (all && seen) {
-        pre = n - back;
-        numbered = counted;
-      }
+      for (std::size_t k = from; k < orders.size(); ++k) take_pre_warning(orders[k], back);
     }
-    std::int64_t x = point_at(n);
-    if (pre >= 0 && pre == n - 26) {
-      x = layer_at(n) - 75;
-    } else if (warned && x == kFirstWarnedStart) {
-      x = kFirstWarnedStart + 10;
-    }
-    // Its end is the first free end of the same values after it; an order whose length was
-    // written negative ends before it, at the nearest such end before it. Without one, the
-    // end fell into the start's cell, or into the warning board's cell, which then keeps
-    // the end's third value.
+  };
+  // Its end is the first free end of the same values after it; an order whose length was
+  // written negative ends before it, at the nearest such end before it. Without one, the end
+  // fell into the start's cell, or into the warning board's cell, which then keeps the end's
+  // third value.
+  const auto find_end = [&](Order& o) {
+    const TrackCell& start = o.start;
     const auto ends_it = [&](std::int64_t c) {
       const TrackCell& e = cell(c);
-      return e.kind == kSlowOrderEnd && !used[static_cast<std::size_t>(c)] &&
+      return e.kind == kSlowOrderEnd && !end_used[static_cast<std::size_t>(c)] &&
              e.value1 == start.value1 && e.value2 == start.value2 && e.value3 == start.value3;
     };
-    for (std::int64_t c = n + 1; c < size && end < 0; ++c) {
-      if (ends_it(c)) end = c;
+    for (std::int64_t c = o.n + 1; c < size && o.end < 0; ++c) {
+      if (ends_it(c)) o.end = c;
     }
-    for (std::int64_t c = n - 1; c >= 0 && end < 0; --c) {
-      if (ends_it(c)) end = c;
+    for (std::int64_t c = o.n - 1; c >= 0 && o.end < 0; --c) {
+      if (ends_it(c)) o.end = c;
     }
-    if (end >= 0) {
-      used[static_cast<std::size_t>(end)] = true;
-    } else if (warned && board_shows && start.value3 != 0 && cell(w).value3 == start.value3) {
-      end = w;
+    const std::int64_t w = o.n - kWarningCells;
+    if (o.end >= 0) {
+      end_used[static_cast<std::size_t>(o.end)] = true;
+    } else if (o.warned && o.board_shows && start.value3 != 0 && cell(w).value3 == start.value3) {
+      o.end = w;
     } else {
-      end = n;
+      o.end = o.n;
     }
-    const std::int64_t second = start.value2 != 0 ? start.value2 : (numbered ? 65536 : 0);
-    RecoveredSlowOrder r;
-    r.entry.values = {x, start.value1, point_at(end) - x, start.value3, pre >= 0 ? 1 : 0, second};
-    r.cells = {n, end};
-    if (warned) r.cells.push_back(w);
-    for (int k = 0; pre >= 0 && k < kPreWarningCells; ++k) r.cells.push_back(pre - k);
-    out.push_back(std::move(r));
   };
+  const auto entry = [&](const Order& o) {
+    std::int64_t x = point_at(o.n);
+    if (o.pre >= 0 && o.pre == o.n - 26) {
+      x = layer_at(o.n) - 75;
+    } else if (o.warned && x == kFirstWarnedStart) {
+      x = kFirstWarnedStart + 10;
+    }
+    const TrackCell& start = o.start;
+    const std::int64_t second = start.value2 != 0 ? start.value2 : (o.numbered ? 65536 : 0);
+    RecoveredSlowOrder r;
+    r.entry.values = {x,     start.value1, point_at(o.end) - x, start.value3, o.pre >= 0 ? 1 : 0,
+                      second};
+    r.cells = {o.n, o.end};
+    if (o.warned) r.cells.push_back(o.n - kWarningCells);
+    for (int k = 0; o.pre >= 0 && k < kPreWarningCells; ++k) r.cells.push_back(o.pre - k);
+    return r;
+  };
+
   for (std::int64_t n = 0; n < size; ++n) {
-    if (cell(n).kind == kSlowOrderStart) recover(n, cell(n), -1);
+    if (cell(n).kind == kSlowOrderStart) orders.push_back(order_at(n, cell(n), -1));
   }
+  take_pre_warnings(0);
+  for (Order& o : orders) find_end(o);
   // An end without its start: a station's stop took the start over, and keeps its second and
-  // third values. The nearest such stop before the end, else after it.
+  // third values. The nearest such stop before the end, else after it. (Its warning board, if
+  // it has one, is then its own.)
+  const std::size_t visible = orders.size();
   std::set<std::int64_t> taken;
   for (std::int64_t e = 0; e < size; ++e) {
-    if (cell(e).kind != kSlowOrderEnd || used[static_cast<std::size_t>(e)]) continue;
+    if (cell(e).kind != kSlowOrderEnd || end_used[static_cast<std::size_t>(e)]) continue;
     std::int64_t found = -1;
     const auto fits = [&](std::int64_t s) {
       return s != e && !taken.contains(s) && cell(s).value2 == cell(e).value2 &&
@@ -226,11 +261,34 @@ std::vector<RecoveredSlowOrder> slow_order_entries(const std::vector<TrackCell>&
     }
     if (found < 0) continue;
     taken.insert(found);
-    used[static_cast<std::size_t>(e)] = true;
+    end_used[static_cast<std::size_t>(e)] = true;
     TrackCell start = cell(found);
     start.value1 = cell(e).value1;
-    recover(found, start, e);
-    out.back().hidden_start = found;
+    orders.push_back(order_at(found, start, e));
+  }
+  // A warning board without its start: the stop 24 cells on took the start over (and its end
+  // too, when the end fell into the start's cell).
+  std::vector<bool> warned_cell(track.size(), false);
+  for (const Order& o : orders) {
+    if (o.warned) warned_cell[static_cast<std::size_t>(o.n - kWarningCells)] = true;
+  }
+  for (std::int64_t w = 0; w + kWarningCells < size; ++w) {
+    const std::int64_t n = w + kWarningCells;
+    if (cell(w).kind != kWarningBoard || warned_cell[static_cast<std::size_t>(w)] ||
+        !stops.contains(n) || taken.contains(n) || cell(n).value2 != cell(w).value2) {
+      continue;
+    }
+    taken.insert(n);
+    TrackCell start = cell(n);
+    start.value1 = cell(w).value1;
+    Order o = order_at(n, start, -1);
+    find_end(o);
+    orders.push_back(o);
+  }
+  take_pre_warnings(visible);
+  for (std::size_t k = 0; k < orders.size(); ++k) {
+    out.push_back(entry(orders[k]));
+    if (k >= visible) out.back().hidden_start = orders[k].n;
   }
   return out;
 }

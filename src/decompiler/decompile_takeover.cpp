@@ -51,8 +51,12 @@ Takeovers find_takeovers(const std::vector<TrackCell>& track,
   const auto cell = [&](std::int64_t n) -> const TrackCell& {
     return track[static_cast<std::size_t>(n)];
   };
+  // A slow order's cells (its start, end, warning board or pre-warning cells) keep their values
+  // under a stop: the slow order writes them again before the station.
   for (const RecoveredSlowOrder& r : slow_orders) {
-    if (r.hidden_start) t.at[*r.hidden_start] = {TakenOver::What::kSlowOrderStart, 0, 0};
+    for (std::int64_t n : r.cells) {
+      if (stops.contains(n)) t.at[n] = {TakenOver::What::kSlowOrderCell, 0, 0};
+    }
   }
   // A signal time is a signal's alone; other values, a speed board's (which places them and
   // nothing else).
@@ -88,7 +92,7 @@ Takeovers find_takeovers(const std::vector<TrackCell>& track,
     if (unexplained.empty()) break;
     for (const auto& [n, station] : stops) {
       TakenOver& h = t.at[n];
-      if (h.what == TakenOver::What::kSignal || h.what == TakenOver::What::kSlowOrderStart) {
+      if (h.what == TakenOver::What::kSignal || h.what == TakenOver::What::kSlowOrderCell) {
         continue;
       }
       bool explains = false;

@@ -1,6 +1,6 @@
 // What a station's stop took over. A stop cell is written whatever the cell held, and keeps
 // that object's values but the first: a signal leaves its signal time and its approach marks,
-// a speed board its values, a slow order's start its second and third values; a signboard
+// a speed board its values, a slow order's cell its second and third values; a signboard
 // leaves only its slot in the station file. Each is written before that station, on the stop's
 // cell.
 #pragma once
@@ -22,7 +22,7 @@ struct TakenOver {
     kSignal,
     kSpeedBoard,
     kSignboard,
-    kSlowOrderStart
+    kSlowOrderCell
   } what = What::kNothing;
   std::int64_t code = 0;  // a signal's sx x 3 + dx
   std::int64_t slot = 0;  // a signboard's slot
