@@ -26,6 +26,8 @@
 #include "format/station_file.h"
 #include "format/track_file.h"
 #include "model/file_names.h"
+#include "model/number_field.h"
+#include "model/syntax_tree.h"
 #include "platform/files.h"
 
 namespace {
@@ -96,6 +98,26 @@ void check_round_trip(std::string_view line, std::string_view train, bool geomet
   if (d.same_bytes && !same) std::abort();
 }
 
+// The syntax tree of a file the reading read: its lines print the file back byte for byte, and
+// its fields stand in order, each inside one line, each number reading as the number recorded.
+void check_tree(const sb::SyntaxTree& t, std::string_view text) {
+  if (t.line_count() == 0) return;  // the reading never opened the file
+  if (t.text() != text || t.printed() != text) std::abort();
+  std::size_t previous_end = 0;
+  for (std::size_t i = 0; i < t.field_count(); ++i) {
+    const sb::SyntaxField f = t.field(i);
+    if (f.start < previous_end || f.end < f.start || f.end > t.line(t.line_at(f.start)).end) {
+      std::abort();
+    }
+    previous_end = f.end;
+    if (f.role == sb::FieldRole::kNumber) {
+      const auto n = sb::parse_number_field(text.substr(f.start, f.end - f.start));
+      if (n.outcome != sb::NumberField::Outcome::kNumber) std::abort();
+    }
+    if (sb::is_value(f.role) && t.entry_of(i) == sb::SyntaxTree::kNone) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,11 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sb::write_file(sb::train_file_name(s), rest.substr(cut + 1));
   }
 
+  sb::SyntaxTrees trees;
+  s.syntax = &trees;
   try {
     if (sb::memorizza_percorso(s, j)) check_written_files(s);
   } catch (const sb::ErrorStop&) {
     // The stamping found a header field in use: the build stops, which is its sound outcome.
   }
+  check_tree(trees.line, rest.substr(0, cut));
+  if (cut != std::string_view::npos) check_tree(trees.train, rest.substr(cut + 1));
   check_round_trip(rest.substr(0, cut),
                    cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1),
                    j != 0);

@@ -90,8 +90,8 @@ class TrackCells {
   }
 
   // Records a fault of the pass at the source line of the object in cell `cause` (the slow
-  // order, or its warning board), with a note for each cell that was found taken: "the cell
-  // at 5800 to 5850 m holds a signal at 5800 m placed at FILE:LINE".
+  // order, or its warning board), with a note for each cell that was found taken, at the line
+  // of the object that holds it: "the cell at 5800 to 5850 m holds a signal at 5800 m".
   void fault(Fault code, std::int32_t position, std::int32_t cause, std::string message,
              std::initializer_list<std::int64_t> taken) {
     Diagnostic& d = set_error(s_, code, position);
@@ -99,7 +99,7 @@ class TrackCells {
     d.message = std::move(message);
     for (const std::int64_t c : taken) {
       if (c >= 0 && c <= last_) {
-        d.notes.push_back("the cell at " + cell_range(c) + " holds " + origin_of(s_, c));
+        d.note("the cell at " + cell_range(c) + " holds " + origin_of(s_, c), origin_spot(s_, c));
       }
     }
   }

@@ -181,11 +181,11 @@ int run_compile(const Options& o) {
     }
     return clean ? 0 : 1;
   } catch (const ErrorStop& stop) {
-    // The faults found so far, and the one that stopped the build, come first; the stop's
-    // own message stays as it is.
-    const std::string message = stop.what();
-    report_diagnostics(s.diagnostics, style, std::cerr, style.json ? &message : nullptr);
-    if (!style.json) show_fatal(message);
+    // The faults found so far, and the one that stopped the build (its code, at its entry),
+    // come first; the stop's own message stays as it is after them. In JSON the stop is that
+    // fault's item.
+    report_diagnostics(s.diagnostics, style, std::cerr);
+    if (!style.json) show_fatal(stop.what());
     return 1;
   } catch (const PlatformError& e) {
     const std::string failure = e.what();

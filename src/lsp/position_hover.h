@@ -3,22 +3,19 @@
 // has been checked, with the line's own figures.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "lsp/documents.h"
-#include "lsp/entry_lines.h"
+#include "lsp/document_syntax.h"
 #include "lsp/scenario_check.h"
 
 namespace sb {
 
-// Where value `index` (from 1) of `entry`, on line `n` of `d`, puts the entry on the track:
-// "Lands in cell 101, 5000 to 5050 m." for a point object, the first and last cells for a
-// stretch. Empty for a value that is no position or that is not a whole number.
-std::string landing_text(const Document& d, std::int64_t n, std::string_view line,
-                         const EntryLine& entry, std::size_t index);
+// Where value `value` (from 1) of `entry` puts the entry on the track: "Lands in cell 101,
+// 5000 to 5050 m." for a point object, the first and last cells for a stretch, the cells up
+// to the next entry of its kind for a running value. Empty for a value that is no position or
+// that was not read as a number.
+std::string landing_text(const DocumentSyntax& syntax, const DocumentSyntax::EntryPlace& entry,
+                         int value);
 
 // The range check of an entry's position, with the entry's margin (100 m, 800 m for a
 // station): the last position the line takes and why, with its figure when `track` knows the

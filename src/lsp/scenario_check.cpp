@@ -12,17 +12,25 @@
 #include "platform/platform_error.h"
 
 namespace sb {
+namespace {
 
-CheckedPair check_scenario_texts(const std::string& folder, const std::string& scenario,
-                                 const std::string& line,
-                                 const std::unordered_map<std::string, std::string>& texts) {
+// A line file whose track takes every position a train file can give, for reading a train
+// file's tree when its own line file stops the reading first.
+constexpr std::string_view kWidestLineFile =
+    "[generale]\r\nlunghezza percorso, 1000000\r\n[fine]\r\n";
+
+CheckedPair check_once(const std::string& folder, const std::string& scenario,
+                       const std::string& line,
+                       const std::unordered_map<std::string, std::string>& texts) {
   Scenario s;
   set_names(s, scenario, line);
   s.source_folder = folder;
   s.output_folder = folder;
   s.delete_sources = false;
   s.output_policy = Scenario::OutputPolicy::kNever;
-  CheckedPair checked{line_file_name(s), train_file_name(s), {}, {}};
+  CheckedPair checked{
+      line_file_name(s), train_file_name(s), {}, {}, std::make_shared<SyntaxTrees>()};
+  s.syntax = checked.trees.get();
   for (const auto& [leaf, text] : texts) {
     if (leaf == line_file_leaf(scenario)) s.source_texts[checked.line_path] = text;
     if (leaf == train_file_leaf(scenario, line)) s.source_texts[checked.train_path] = text;
@@ -39,8 +47,8 @@ CheckedPair check_scenario_texts(const std::string& folder, const std::string& s
       lock.emplace(lock_for_reading(folder, {}, [](const std::string&) {}));
     }
     memorizza_percorso(s, 1);
-  } catch (const ErrorStop& e) {
-    stop = e.what();
+  } catch (const ErrorStop&) {
+    // The stop is the fault it reports, already among the diagnostics at its entry.
   } catch (const PlatformError& e) {
     stop = e.what();
   }
@@ -53,6 +61,20 @@ CheckedPair check_scenario_texts(const std::string& folder, const std::string& s
     d.message = stop;
     checked.diagnostics.push_back(std::move(d));
   }
+  return checked;
+}
+
+}  // namespace
+
+CheckedPair check_scenario_texts(const std::string& folder, const std::string& scenario,
+                                 const std::string& line,
+                                 const std::unordered_map<std::string, std::string>& texts) {
+  CheckedPair checked = check_once(folder, scenario, line, texts);
+  const auto train = texts.find(train_file_leaf(scenario, line));
+  if (train == texts.end() || checked.trees->train.closed()) return checked;
+  std::unordered_map<std::string, std::string> alone = texts;
+  alone[line_file_leaf(scenario)] = std::string(kWidestLineFile);
+  checked.trees->train = std::move(check_once(folder, scenario, line, alone).trees->train);
   return checked;
 }
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "model/diagnostic.h"
+#include "model/syntax_tree.h"
 
 namespace sb {
 
@@ -22,11 +24,16 @@ struct CheckedPair {
   std::string train_path;  // the train file's path as the diagnostics name it
   std::vector<Diagnostic> diagnostics;
   TrackExtent track;
+  // The syntax trees the reading recorded. A train file that the reading did not reach (the
+  // line file stopped it) is read once more after a line file that takes every position, for
+  // its tree alone.
+  std::shared_ptr<SyntaxTrees> trees;
 };
 
 // Checks the scenario `scenario` on the line `line` in `folder` (empty: the current folder).
 // `texts` holds, by leaf name ("X_linea.txt", "X_L-.txt"), the files' bytes to read instead of
-// the files on disk. An error stop and a failure of the system become diagnostics of their own.
+// the files on disk. A failure of the system becomes a diagnostic of its own; the error stop is
+// the fault it reports, at its entry.
 CheckedPair check_scenario_texts(const std::string& folder, const std::string& scenario,
                                  const std::string& line,
                                  const std::unordered_map<std::string, std::string>& texts);

@@ -135,17 +135,23 @@ void LanguageServer::request(const Json& id, const std::string& method, const Js
     const Document& d = document(params);
     const auto published = published_.find(d.uri);
     const auto track = tracks_.find(d.uri);
-    reply(id, hover(d, rpc::position_from(member(params, "position")),
+    reply(id, hover(DocumentSyntax(d, tree_of(d)), rpc::position_from(member(params, "position")),
                     published != published_.end() ? published->second : std::vector<Json>(),
                     track != tracks_.end() ? track->second : TrackExtent()));
   } else if (method == "textDocument/signatureHelp") {
-    reply(id, signature_help(document(params), rpc::position_from(member(params, "position"))));
+    const Document& d = document(params);
+    reply(id, signature_help(DocumentSyntax(d, tree_of(d)),
+                             rpc::position_from(member(params, "position"))));
   } else if (method == "textDocument/completion") {
-    reply(id, completion(document(params), rpc::position_from(member(params, "position"))));
+    const Document& d = document(params);
+    reply(id, completion(DocumentSyntax(d, tree_of(d)),
+                         rpc::position_from(member(params, "position"))));
   } else if (method == "textDocument/documentSymbol") {
-    reply(id, document_symbols(document(params)));
+    const Document& d = document(params);
+    reply(id, document_symbols(DocumentSyntax(d, tree_of(d))));
   } else if (method == "textDocument/codeAction") {
-    reply(id, quick_fixes(document(params), member(member(params, "context"), "diagnostics")));
+    document(params);  // the document must be open
+    reply(id, quick_fixes(member(member(params, "context"), "diagnostics")));
   } else {
     error(id, rpc::kMethodNotFound, "unknown method \"" + method + "\"");
   }
@@ -191,6 +197,7 @@ void LanguageServer::notification(const std::string& method, const Json& params)
     pending_.erase(uri);
     published_.erase(uri);
     tracks_.erase(uri);
+    trees_.erase(uri);
     // A closed file's diagnostics go; its scenario's train files read the disk copy now.
     send_(Json::object()
               .set("jsonrpc", Json::string("2.0"))
@@ -239,7 +246,10 @@ void LanguageServer::check_pending(const std::function<bool(const std::string&)>
 }
 
 std::vector<Json> LanguageServer::check(const Document& d, TrackExtent& track) const {
-  if (d.name.kind == SourceKind::kOther) return {};
+  if (d.name.kind == SourceKind::kOther) {
+    trees_.erase(d.uri);
+    return {};
+  }
   std::unordered_map<std::string, std::string> texts;
   const Document* line = d.name.kind == SourceKind::kLine ? &d : line_document(d);
   std::string line_name = d.name.line;
@@ -264,6 +274,8 @@ std::vector<Json> LanguageServer::check(const Document& d, TrackExtent& track) c
   const CheckedPair checked =
       check_scenario_texts(folder_without_slash(d.name.folder), d.name.scenario, line_name, texts);
   track = checked.track;
+  trees_[d.uri] = {d.version, std::hash<std::string>()(d.text), checked.trees,
+                   d.name.kind == SourceKind::kLine};
   const std::string& own =
       d.name.kind == SourceKind::kLine ? checked.line_path : checked.train_path;
   const LineIndex lines(d.text);
@@ -288,6 +300,20 @@ std::vector<Json> LanguageServer::check(const Document& d, TrackExtent& track) c
     }
   }
   return shown;
+}
+
+const SyntaxTree& LanguageServer::tree_of(const Document& d) const {
+  const std::size_t hash = std::hash<std::string>()(d.text);
+  auto found = trees_.find(d.uri);
+  if (found == trees_.end() || found->second.version != d.version ||
+      found->second.text_hash != hash || found->second.trees == nullptr) {
+    TrackExtent ignored;
+    check(d, ignored);
+    found = trees_.find(d.uri);
+  }
+  static const SyntaxTree kEmpty;
+  if (found == trees_.end() || found->second.trees == nullptr) return kEmpty;
+  return found->second.line_file ? found->second.trees->line : found->second.trees->train;
 }
 
 void LanguageServer::publish(const Document& d, std::vector<Json> diagnostics, TrackExtent track) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,8 +49,11 @@ class LanguageServer {
   void publish(const Document& d, std::vector<Json> diagnostics, TrackExtent track);
   // Marks a document, and the open train files of its scenario when it is a line file.
   void mark(const Document& d);
-  // The diagnostics of the document's scenario that belong on the document.
+  // The diagnostics of the document's scenario that belong on the document; the reading's
+  // syntax tree of the document is kept for the features.
   std::vector<Json> check(const Document& d, TrackExtent& track) const;
+  // The syntax tree of the document's present text: the last check's, or a new reading's.
+  const SyntaxTree& tree_of(const Document& d) const;
   const Document* line_document(const Document& train) const;
   const Document& document(const Json& params) const;
 
@@ -57,6 +61,15 @@ class LanguageServer {
   std::map<std::string, Document> documents_;  // by URI
   std::map<std::string, std::vector<Json>> published_;
   std::map<std::string, TrackExtent> tracks_;  // the line as each published check found it
+  // The syntax tree of each document, with the text it was read from (its version and a hash
+  // of it): a cache of the readings, which the checks fill.
+  struct DocumentTree {
+    std::int64_t version = 0;
+    std::size_t text_hash = 0;
+    std::shared_ptr<SyntaxTrees> trees;
+    bool line_file = false;
+  };
+  mutable std::map<std::string, DocumentTree> trees_;
   std::set<std::string> pending_;
   std::string manual_;
   bool initialized_ = false;

@@ -12,6 +12,7 @@
 #include "model/faults.h"
 #include "model/route_matrix.h"
 #include "model/station_record.h"
+#include "model/syntax_tree.h"
 #include "model/track_cell.h"
 
 namespace sb {
@@ -37,6 +38,10 @@ struct Scenario {
   // Texts read instead of the files at these paths (as file_names builds them): the unsaved
   // buffers of an editor, already in the files' code page. Empty for the commands.
   std::unordered_map<std::string, std::string> source_texts;
+  // Where the reading records the syntax trees of the two text files, when a caller wants them
+  // (the editor's features, the formatter, the fixes); nullptr records nothing. Not owned:
+  // the caller keeps the trees, and a copy of the model that reads on shares them.
+  SyntaxTrees* syntax = nullptr;
   // Whether the compiled files are written once the build is done: always (the built-in run,
   // and `compile --force`), only when no fault was reported (`compile`), or never (`check`).
   enum class OutputPolicy { kAlways, kUnlessFaults, kNever };
@@ -114,12 +119,13 @@ std::size_t blocking_diagnostics(const Scenario& s);
 // Remembers that the entry being read placed `what` (e.g. "a signal") at `position` metres
 // into track cell n.
 void record_origin(Scenario& s, std::int64_t n, const char* what, std::int32_t position);
-// The file and line of the entry that placed the object in cell n (nothing when unknown).
+// The place of the entry that placed the object in cell n: its file, line and keyword (nothing
+// when unknown).
 SourceSpot origin_spot(const Scenario& s, std::int64_t n);
 // The record of the object in cell n, or nullptr when none was recorded.
 const CellOrigin* origin_record(const Scenario& s, std::int64_t n);
-// "a signal at 5800 m placed at FILE:LINE" for the object in cell n, or "an object" when
-// its origin is not known.
+// "a signal at 5800 m" for the object in cell n, or "an object" when its origin is not known;
+// origin_spot says where it was placed.
 std::string origin_of(const Scenario& s, std::int64_t n);
 
 }  // namespace sb

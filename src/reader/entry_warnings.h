@@ -7,12 +7,10 @@
 #include <string_view>
 
 #include "model/scenario.h"
+#include "model/syntax_tree.h"
 #include "reader/keywords.h"
 
 namespace sb {
-
-// Which part of which file a keyword field is read in.
-enum class FilePart { kLineGeneral, kLineBody, kTrain };
 
 // What the warnings about skipped fields remember from one field to the next.
 class SkippedFields {

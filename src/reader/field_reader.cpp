@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "model/line_ends.h"
+#include "model/number_field.h"
 #include "model/quoting.h"
 #include "reader/read_failure.h"
 
@@ -62,8 +64,19 @@ std::string keyword_field_note(std::string_view field, std::string_view keyword)
 
 }  // namespace
 
-FieldReader::FieldReader(std::string text, ReadPosition* where)
-    : own_text_(std::move(text)), text_(own_text_), where_(where != nullptr ? where : &own_) {
+FieldReader::FieldReader(std::string text, ReadPosition* where, SyntaxTree* tree)
+    : where_(where != nullptr ? where : &own_) {
+  // A tree keeps offsets in 32 bits: a larger file is read without one.
+  if (tree != nullptr && !tree->closed() && tree->field_count() == 0 &&
+      text.size() < SyntaxTree::kLargestText) {
+    tree->set_text(std::move(text));
+    tree_ = tree;
+    reader_id_ = tree->claim();
+    text_ = tree->text();
+  } else {
+    own_text_ = std::move(text);
+    text_ = own_text_;
+  }
   where_->text = text_;
   where_->field = {};
   where_->entry = {};
@@ -76,8 +89,44 @@ FieldReader::FieldReader(const FieldReader& from, ReadPosition* where)
       line_(from.line_),
       line_start_(from.line_start_),
       keyword_(from.keyword_),
-      where_(where != nullptr ? where : &own_) {
+      where_(where != nullptr ? where : &own_),
+      tree_(from.tree_),
+      part_(from.part_),
+      keyword_record_(from.keyword_record_),
+      values_before_(from.values_before_) {
   where_->text = text_;
+  if (from.recording()) {
+    reader_id_ = tree_->claim();
+  } else {
+    tree_ = nullptr;
+  }
+}
+
+FieldReader::~FieldReader() {
+  if (recording()) tree_->close(at_end());
+}
+
+void FieldReader::record(FieldRole role, int index) {
+  if (!recording()) return;
+  SyntaxField f;
+  f.start = where_->field.start;
+  f.end = where_->field.end;
+  f.role = role;
+  f.part = part_;
+  f.index = index;
+  tree_->add_field(f);
+}
+
+void FieldReader::mark(FieldRole role) {
+  if (!recording() || keyword_record_ != tree_->last_field()) return;
+  tree_->set_last_role(role);
+}
+
+void FieldReader::set_part(FilePart part, bool from_last) {
+  part_ = part;
+  if (from_last && recording() && keyword_record_ == tree_->last_field()) {
+    tree_->set_last_part(part);
+  }
 }
 
 void FieldReader::begin_field() {
@@ -116,14 +165,9 @@ void FieldReader::consume_delimiter() {
     ++pos_;
     return;
   }
-  if (c == '\r') {
-    ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-  } else if (c == '\n') {
-    ++pos_;
-  } else {
-    return;
-  }
+  const std::size_t n = line_end_length(text_, pos_);
+  if (n == 0) return;
+  pos_ += n;
   ++line_;
   line_start_ = pos_;
 }
@@ -135,44 +179,57 @@ std::string_view FieldReader::read_field() {
   end_field(pos_);
   const std::string_view field(text_.data() + start, pos_ - start);
   consume_delimiter();
+  if (where_->in_entry) record(FieldRole::kText, values_before_ + where_->values_read);
   return field;
 }
 
 void FieldReader::fail_value(const std::string& what, std::string_view token) {
   const ReadPosition& at = *where_;
   // A tab reads as part of the value: only spaces are skipped in front of a field.
-  std::vector<std::string> tab;
+  std::vector<Note> tab;
+  std::vector<Fix> fixes;
   if (token.find('\t') != std::string_view::npos) {
-    tab.emplace_back(
-        "a tab is not skipped before a value, only spaces are; replace it with spaces");
+    tab.emplace_back("a tab is not skipped before a value, only spaces are; replace it with spaces",
+                     spot_of(at, at.field));
+    std::string spaced(token);
+    for (char& c : spaced) c = c == '\t' ? ' ' : c;
+    fixes.push_back(one_edit_fix("Replace the tabs with blanks",
+                                 edit_in(at, at.field, at.field.start, at.field.end, spaced),
+                                 true));
   }
+  const auto failure = [&](std::string message, ReadFailure::At where, std::vector<Note> notes) {
+    ReadFailure f(message, where, std::move(notes));
+    for (Fix& fix : fixes) f.add_fix(std::move(fix));
+    return f;
+  };
   if (at.in_entry && at.field.line > at.entry.line) {
     // The entry's values ran into the next line: a value too few, or a missing comma, or a
     // section or comment line read as an entry because it holds a keyword.
     const std::string_view field =
         std::string_view(text_).substr(at.entry.start, at.entry.end - at.entry.start);
-    std::vector<std::string> notes;
+    std::vector<Note> notes;
     if (at.values_on_entry_line == 0 || field.size() > at.keyword.size()) {
-      notes.push_back(keyword_field_note(field, at.keyword));
+      notes.emplace_back(keyword_field_note(field, at.keyword));
     }
-    notes.push_back("the values ran on into line " + std::to_string(at.field.line) + ", where " +
-                    what);
+    notes.emplace_back(
+        "the values ran on into line " + std::to_string(at.field.line) + ", where " + what,
+        spot_of(at, at.field));
     notes.insert(notes.end(), tab.begin(), tab.end());
     const std::string_view kind = meant_as(field);
     const std::string head = kind.empty() ? "\"" + std::string(at.keyword) + "\" expects "
                                           : "the " + std::string(kind) + " " + quoted(field) +
                                                 " holds the keyword \"" + std::string(at.keyword) +
                                                 "\", so it is read as that entry, which expects ";
-    throw ReadFailure(head + values_text(at.values) + "; line " + std::to_string(at.entry.line) +
-                          " holds " + std::to_string(at.values_on_entry_line),
-                      ReadFailure::At::kEntry, std::move(notes));
+    throw failure(head + values_text(at.values) + "; line " + std::to_string(at.entry.line) +
+                      " holds " + std::to_string(at.values_on_entry_line),
+                  ReadFailure::At::kEntry, std::move(notes));
   }
   std::string message = what;
   if (at.in_entry) {
     message +=
         " (value " + std::to_string(at.values_read) + " of \"" + std::string(at.keyword) + "\")";
   }
-  throw ReadFailure(message, ReadFailure::At::kField, std::move(tab));
+  throw failure(message, ReadFailure::At::kField, std::move(tab));
 }
 
 std::int32_t FieldReader::read_number() {
@@ -184,36 +241,44 @@ std::int32_t FieldReader::read_number() {
   while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
   consume_delimiter();
 
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-  if (i == token.size()) fail_value(quoted(token) + " is not a number", token);
-  std::int64_t value = 0;
-  for (; i < token.size(); ++i) {
-    if (!is_digit(token[i])) fail_value(quoted(token) + " is not a number", token);
-    value = value * 10 + (token[i] - '0');
-    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) break;
+  const int index = where_->in_entry ? values_before_ + where_->values_read : 0;
+  const NumberField number = parse_number_field(token);
+  if (number.outcome != NumberField::Outcome::kNumber) {
+    record(FieldRole::kBadValue, index);
+    fail_value(number.outcome == NumberField::Outcome::kTooLarge
+                   ? "the number " + quoted(token) + " does not fit 32 bits"
+                   : quoted(token) + " is not a number",
+               token);
   }
-  for (; i < token.size(); ++i) {
-    if (!is_digit(token[i])) fail_value(quoted(token) + " is not a number", token);
-  }
-  if (negative) value = -value;
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
-    fail_value("the number " + quoted(token) + " does not fit 32 bits", token);
-  }
-  return static_cast<std::int32_t>(value);
+  record(FieldRole::kNumber, index);
+  return number.value;
 }
 
 std::string_view FieldReader::read_keyword() {
   end_entry();
   const std::string_view field = read_field();
   keyword_ = where_->field;
+  // Taken as a keyword field that no entry takes until an entry begins with it.
+  record(FieldRole::kUnknown, 0);
+  keyword_record_ = recording() ? tree_->last_field() : SyntaxTree::kNone;
+  values_before_ = 0;
   return field;
 }
 
-void FieldReader::begin_entry(std::string_view keyword, int values) {
+void FieldReader::begin_entry(std::string_view keyword, int values, int row) {
   ReadPosition& at = *where_;
+  if (recording() && keyword_record_ != SyntaxTree::kNone &&
+      keyword_record_ < tree_->field_count()) {
+    if (keyword_record_ == tree_->last_field() &&
+        tree_->field(keyword_record_).role != FieldRole::kKeyword) {
+      tree_->set_last_role(FieldRole::kKeyword);
+      tree_->set_last_index(row + 1);
+      values_before_ = 0;
+    } else {
+      // A second entry of the same keyword field: its values are numbered on.
+      values_before_ = static_cast<int>(tree_->field_count() - 1 - keyword_record_);
+    }
+  }
   at.entry = keyword_;
   at.in_entry = true;
   at.keyword = keyword;
@@ -224,6 +289,13 @@ void FieldReader::begin_entry(std::string_view keyword, int values) {
 
 void FieldReader::end_entry() {
   where_->in_entry = false;
+}
+
+std::string_view FieldReader::line_end() const {
+  const std::size_t at = text_.find_first_of("\r\n");
+  if (at == std::string_view::npos) return "\r\n";
+  if (text_[at] == '\n') return "\n";
+  return at + 1 < text_.size() && text_[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
 void FieldReader::skip_rest_of_line() {
@@ -242,6 +314,8 @@ void FieldReader::resume_after_failure() {
     line_ = from.line;
     line_start_ = from.line_start;
     consume_delimiter();
+    // The fields after the line are read again, as the entries they are.
+    if (recording()) tree_->drop_from(pos_);
   }
   end_entry();
 }

@@ -103,6 +103,16 @@ constexpr bool values_kept(int most) {
 }
 static_assert(values_kept(kMaxEntryValues));
 
+// The index of row `k` in kKeywords.
+constexpr int keyword_row(const Keyword& k) {
+  int row = 0;
+  for (const Keyword& r : kKeywords) {
+    if (r.pass == k.pass && r.first == k.first && r.second == k.second) return row;
+    ++row;
+  }
+  return -1;
+}
+
 // True when every word of the row occurs in `field`, with or without minding case.
 inline bool matches_keyword(const Keyword& k, std::string_view field, bool mind_case) {
   const auto has = [&](std::string_view word) {

@@ -141,18 +141,21 @@ struct LinePass : PassContext {
     TrackCell& cell = track_cell(s, st.gradient_fill);
     const std::int64_t sum = std::int64_t{st.previous_gradient} + 100;
     if (sum > INT32_MAX && st.gradient_refused != st.gradient_line) {
+      // The fault stands at the gradient that cannot be stored; the note names the write that
+      // finds it out.
       st.gradient_refused = st.gradient_line;
-      const std::string g = std::to_string(st.previous_gradient);
       const std::string gradient = "\"" + std::string(kw::kGradient.name()) + "\" at ";
-      const std::string by =
-          filled_by ? gradient + std::to_string(*filled_by) + " m fills the cells before it"
-                    : "the end of the line file fills the cells up to the end of the track";
-      throw ReadFailure(
-          by + " with the gradient " + g +
-              ", which cannot be stored: plus 100 it does not fit 32 bits",
-          ReadFailure::At::kEntry,
-          {"the gradient " + g + " was set by " + gradient + std::to_string(st.gradient_position) +
-           " m (" + s.diagnostics.where.file + ":" + std::to_string(st.gradient_line) + ")"});
+      Note by = filled_by ? Note(gradient + std::to_string(*filled_by) +
+                                     " m fills the cells before it with that gradient",
+                                 current_spot(s.diagnostics.where))
+                          : Note(
+                                "the end of the line file fills the cells up to the end of the "
+                                "track with that gradient");
+      throw ReadFailure("the gradient " + std::to_string(st.previous_gradient) + " of " + gradient +
+                            std::to_string(st.gradient_position) +
+                            " m cannot be stored: plus 100 it does not fit 32 bits",
+                        ReadFailure::At::kEntry, {std::move(by)})
+          .at_spot(st.gradient_value);
     }
     cell.gradient = low8(sum);
     ++st.gradient_fill;
@@ -178,6 +181,7 @@ struct LinePass : PassContext {
     }
     st.previous_gradient = e->value;
     st.gradient_line = s.diagnostics.where.entry.line;
+    st.gradient_value = value_spot(s.diagnostics.where, 2);
     st.gradient_position = e->position;
     ++s.placed.gradients;
     return Outcome::kGoOn;
@@ -219,11 +223,21 @@ struct LinePass : PassContext {
     std::int32_t inizio = in.read_number();
     std::int32_t fine = in.read_number();
     std::int32_t tipo = in.read_number();
-    st.running_speed = fine;
+    set_running_speed(fine, kw::kMountainSide, inizio);
     if (!placed(kw::kMountainSide, inizio)) return Outcome::kEndPass;
     check_mountain_type(s, tipo, 3);
     memo_montagna(s, inizio, fine, tipo);
     return counted_unless_fault(inizio, s.placed.stretches);
+  }
+
+  // The second value of a mountain-side stretch or a speed board carries over into the train
+  // file as its starting speed.
+  void set_running_speed(std::int32_t speed, const Keyword& k, std::int32_t position) {
+    st.running_speed = speed;
+    st.speed_value = value_spot(s.diagnostics.where, 2);
+    st.speed_entry = "\"" + std::string(k.name()) + "\" at " + std::to_string(position) +
+                     " m, carried over into the train file,";
+    ++st.speed_setter;
   }
 
   // After a mountain-side stretch or a speed board: a fault that its operation recorded stops
@@ -242,7 +256,7 @@ struct LinePass : PassContext {
     const std::int32_t posizione = in.read_number();
     std::int32_t v[kw::kSpeedBoard.values - 1];
     for (std::int32_t& value : v) value = in.read_number();
-    st.running_speed = v[0];
+    set_running_speed(v[0], kw::kSpeedBoard, posizione);
     st.running_adhesion = v[3];
     if (!placed(kw::kSpeedBoard, posizione)) return Outcome::kEndPass;
     check_speed_board(s, v);
@@ -291,15 +305,16 @@ struct LinePass : PassContext {
 
   // Finds "[generale]"; false (code 102) when the file ends first.
   bool general_section() {
-    GeneralSearch search = find_general_section(s, in, false);
+    GeneralSearch search = find_general_section(s, in, false, false);
     if (search.found) return true;
     Diagnostic& d = set_error(s, Fault::kNoGeneralSection);
-    if (!search.near.empty()) d.notes.push_back(std::move(search.near));
+    if (!search.near.message.empty()) d.notes.push_back(std::move(search.near));
+    d.fix(std::move(search.fix));
     return false;
   }
 
   bool general_pass() {
-    SkippedFields skipped(FilePart::kLineGeneral);
+    SkippedFields skipped(FilePart::kGeneral);
     return general_loop(skipped);
   }
 
@@ -307,9 +322,15 @@ struct LinePass : PassContext {
   bool general_loop(SkippedFields& skipped) {
     while (!in.at_end()) {
       s.text_line = in.read_keyword();
-      if (in.at_end()) break;
+      if (in.at_end()) {
+        in.mark(FieldRole::kLast);
+        break;
+      }
       for (int i = 0; i < 10; ++i) {
-        if (contains(s.text_line, "-")) s.text_line = in.read_keyword();
+        if (contains(s.text_line, "-")) {
+          in.mark(FieldRole::kSeparator);
+          s.text_line = in.read_keyword();
+        }
       }
       bool matched = false;
       const Outcome outcome = read_entry(
@@ -329,11 +350,17 @@ struct LinePass : PassContext {
     const std::string_view f = s.text_line;
     const std::size_t first = f.find_first_not_of(' ');
     const bool separator = first != std::string_view::npos && f[first] == '-';
-    if (!separator && contains(f, "[") && contains(f, "]")) return true;
+    if (!separator && contains(f, "[") && contains(f, "]")) {
+      // The section line that ends the general section begins the rest of the file.
+      in.mark(FieldRole::kSection);
+      in.set_part(FilePart::kBody, true);
+      return true;
+    }
     const ReadPosition& at = s.diagnostics.where;
     if (matched) {
       skipped.entry_read(at.entry.line, at);
     } else {
+      in.mark(skipped_role(f));
       skipped.skipped(s, f);
     }
     return false;
@@ -342,11 +369,12 @@ struct LinePass : PassContext {
   // The body: the chainage entries put in order, then the entries up to the end of the file.
   // Returns false when the pass stopped at a fault.
   bool body() {
+    in.set_part(FilePart::kBody);
     progressive_ordina(s);
     s.mountain_count = 0;
     st.signboard_slot = kFirstSignboardSlot;
     if (s.write_geometry != 0) start_route(s, st.route);
-    SkippedFields skipped(FilePart::kLineBody);
+    SkippedFields skipped(FilePart::kBody);
     return body_pass(skipped);
   }
 
@@ -427,7 +455,7 @@ bool read_line_file(Scenario& s, ReaderState& st) {
     Diagnostic& d = set_error(s, Fault::kNoLineFile);
     if (kind == FileKind::kMissing) {
       d.message = "line file " + echoed(path) + " not found";
-      for (std::string& note : missing_line_file_notes(s)) d.notes.push_back(std::move(note));
+      for (Note& note : missing_line_file_notes(s)) d.notes.push_back(std::move(note));
     } else {
       d.message = "no line file " + echoed(path) + ": " + not_ordinary_file_reason(kind);
     }
@@ -435,7 +463,9 @@ bool read_line_file(Scenario& s, ReaderState& st) {
   }
   s.diagnostics.where = {};
   s.diagnostics.where.file = path;
-  FieldReader in(read_source(s, path), &s.diagnostics.where);
+  SyntaxTree* tree = s.syntax != nullptr ? &s.syntax->line : nullptr;
+  if (tree != nullptr) tree->file = path;
+  FieldReader in(read_source(s, path), &s.diagnostics.where, tree);
   LinePass pass{{s, st, in}};
   const bool go_on = while_reading(
       s, [&] { return pass.general_section() && pass.general_pass() && pass.body(); });

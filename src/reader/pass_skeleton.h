@@ -23,13 +23,19 @@ namespace sb {
 // like a misspelt "[generale]".
 struct GeneralSearch {
   bool found = false;
-  std::string near;
+  Note near;  // no words when nothing looks like it
+  // The fix that makes the section: the field that looks like it written as "[generale]", or
+  // else "[generale]" on a line of its own before the first line that holds a keyword of
+  // `file` (at the start when none does).
+  Fix fix;
 };
 
 // Reads fields up to one that contains "[generale]" (case ignored). When the line file ends
 // right after a field, that field is not taken (`last_field_counts` false); the train file
-// takes it. When nothing is found, the reader's position is left on no field.
-GeneralSearch find_general_section(Scenario& s, FieldReader& in, bool last_field_counts);
+// takes it. When nothing is found, the reader's position is left on no field. `train` tells
+// which file's keywords its entries would have.
+GeneralSearch find_general_section(Scenario& s, FieldReader& in, bool last_field_counts,
+                                   bool train);
 
 // The state an entry of either pass works with.
 struct PassContext {
@@ -38,7 +44,7 @@ struct PassContext {
   FieldReader& in;
 
   // Starts the entry of row `k`: its values are read next.
-  void entry(const Keyword& k) { in.begin_entry(k.name(), k.values); }
+  void entry(const Keyword& k) { in.begin_entry(k.name(), k.values, keyword_row(k)); }
   // Range check of the entry at p metres, and the run-out warning when it passes.
   bool placed(const Keyword& k, std::int32_t p, int margin = kEntryMargin) {
     if (!range_ok(s, p, margin)) return false;
@@ -72,6 +78,12 @@ struct PassContext {
   }
 };
 
+// What a keyword field that no entry took is: a section line, a separator, or a field skipped.
+inline FieldRole skipped_role(std::string_view field) {
+  if (contains(field, "[") && contains(field, "]")) return FieldRole::kSection;
+  return contains(field, "-") ? FieldRole::kSeparator : FieldRole::kUnknown;
+}
+
 // The keyword loop after "[generale]": reads a keyword field (passing over at most two
 // separator fields, those that contain "-"), hands it to `entry(field, matched)`, and tells
 // `skipped` what was read; a field no row took goes to `unmatched(field)`. A keyword field
@@ -85,11 +97,18 @@ Outcome read_entries(Scenario& s, ReaderState& st, FieldReader& in, SkippedField
   while (!in.at_end()) {
     std::string_view field = in.read_keyword();
     s.text_line = field;
-    if (in.at_end()) break;
+    if (in.at_end()) {
+      in.mark(FieldRole::kLast);
+      break;
+    }
     for (int i = 0; i < 2 && contains(field, "-"); ++i) {
+      in.mark(FieldRole::kSeparator);
       field = in.read_keyword();
       s.text_line = field;
-      if (in.at_end()) return Outcome::kGoOn;
+      if (in.at_end()) {
+        in.mark(FieldRole::kLast);
+        return Outcome::kGoOn;
+      }
     }
     const std::int64_t line = in.line();
     bool matched = false;
@@ -105,6 +124,7 @@ Outcome read_entries(Scenario& s, ReaderState& st, FieldReader& in, SkippedField
     if (matched) {
       skipped.entry_read(line, s.diagnostics.where);
     } else {
+      in.mark(skipped_role(field));
       unmatched(field);
     }
     in.end_entry();
