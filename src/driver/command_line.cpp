@@ -122,6 +122,17 @@ int run_guarded(const Options& o) {
   }
 }
 
+// Every command's output on standard output is checked here, once, after the command: a
+// listing, a picture or a help text cut short by a full disk or a closed output is a failure,
+// never a success.
+bool standard_output_written() {
+  std::cout.flush();
+  if (std::cout) return true;
+  std::cerr << "scenario_builder: cannot write to standard output; what was written there is "
+               "incomplete\n";
+  return false;
+}
+
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& args) {
@@ -131,7 +142,7 @@ int run_command_line(const std::vector<std::string>& args) {
   if (!options) return usage_error(error.message);
   const int status = run_guarded(*options);
   close_status();
-  return status;
+  return standard_output_written() ? status : kUsageOrPlatform;
 }
 
 }  // namespace sb
