@@ -32,9 +32,19 @@ constexpr int kSuccess = 0;
 constexpr int kFault = 1;
 constexpr int kUsageOrPlatform = 2;
 
-int usage_error(const std::string& message) {
-  std::cerr << "scenario_builder: " << message << "\n"
-            << "Try 'scenario_builder --help' for more information.\n";
+constexpr const char* kHelpHint = "Try 'scenario_builder --help' for more information.";
+
+// A usage error: its message and where to read more, as two lines, or as one diagnostic in
+// the JSON array that a tool asked for, with the hint as its note.
+int usage_error(const std::string& message, bool json = false) {
+  if (json) {
+    Diagnostic d;
+    d.message = message;
+    d.notes.push_back(kHelpHint);
+    report_diagnostics(std::vector<Diagnostic>{d}, DiagnosticStyle{.json = true}, std::cerr);
+  } else {
+    std::cerr << "scenario_builder: " << message << "\n" << kHelpHint << "\n";
+  }
   return kUsageOrPlatform;
 }
 
@@ -139,7 +149,7 @@ int run_command_line(const std::vector<std::string>& args) {
   prepare_process();
   UsageError error;
   const auto options = parse_options(args, error);
-  if (!options) return usage_error(error.message);
+  if (!options) return usage_error(error.message, error.json);
   const int status = run_guarded(*options);
   close_status();
   return standard_output_written() ? status : kUsageOrPlatform;
