@@ -163,7 +163,8 @@ TEST(DiagnosticOptions, WarningsAsErrorsAndNoWarnings) {
       "Prova_linea.txt:5:1: warning: unknown keyword \"pendnza\" skipped; did you mean "
       "\"pendenza\"? [unknown-keyword]\n"
       "     5 | pendnza, 500, 5\n"
-      "       | ^~~~~~~\n";
+      "       | ^~~~~~~\n"
+      "       | pendenza\n";
 
   auto r = run_program({"compile", "--warnings-as-errors", "Prova", "L1"}, dir.path());
   EXPECT_EQ(r.status, 1);
@@ -232,14 +233,34 @@ TEST(DiagnosticOptions, JsonHoldsTheSameDiagnosticsAsTheText) {
   EXPECT_EQ(e["file"].text, "Prova_L1-.txt");
   EXPECT_EQ(e["line"].number, 4);
   EXPECT_EQ(e["position"].number, 2000);
+  // The note stands at the entry that placed the speed board, a place of its own.
   ASSERT_EQ(e["notes"].items.size(), 1u);
-  // The text form says the same, word for word.
+  const Json& note = e["notes"].items[0];
+  EXPECT_EQ(note["message"].text, "the cell holds a speed board at 2000 m");
+  EXPECT_EQ(note["file"].text, "Prova_linea.txt");
+  EXPECT_EQ(note["line"].number, 6);
+  EXPECT_EQ(note["column"].number, 1);
+  // The misspelt keyword carries its fix as data: the edit, and that it is certainly meant.
+  ASSERT_EQ(w["fixes"].items.size(), 1u);
+  const Json& fix = w["fixes"].items[0];
+  EXPECT_EQ(fix["message"].text, "Change to \"pendenza\"");
+  EXPECT_TRUE(fix["applicable"].boolean);
+  ASSERT_EQ(fix["edits"].items.size(), 1u);
+  const Json& edit = fix["edits"].items[0];
+  EXPECT_EQ(edit["file"].text, "Prova_linea.txt");
+  EXPECT_EQ(edit["line"].number, 5);
+  EXPECT_EQ(edit["column"].number, 1);
+  EXPECT_EQ(edit["end_line"].number, 5);
+  EXPECT_EQ(edit["end_column"].number, 8);
+  EXPECT_EQ(edit["text"].text, "pendenza");
+  EXPECT_TRUE(e["fixes"].items.empty());
+  // The text form says the same, word for word, each note at its place.
   for (const Json* d : {&w, &e}) {
     EXPECT_NE(text.err.find((*d)["message"].text), std::string::npos) << (*d)["message"].text;
-    for (const Json& note : (*d)["notes"].items) {
-      EXPECT_NE(text.err.find("note: " + note.text + "\n"), std::string::npos);
-    }
   }
+  EXPECT_NE(text.err.find("Prova_linea.txt:6:1: note: the cell holds a speed board at 2000 m\n"),
+            std::string::npos)
+      << text.err;
 }
 
 TEST(Defaults, SourcesWriteWhereCompileReadsAndOutputFoldersAreCreated) {

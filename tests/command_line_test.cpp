@@ -163,7 +163,7 @@ TEST(CompileMode, FaultsPointAtTheirSourceLine) {
          }
          return t;
        }(),
-       "Prova_L1-.txt:10: error 12: no free cell for a protection point 250 to 350 m before the "
+       "Prova_L1-.txt:10:1: error 12: no free cell for a protection point 250 to 350 m before the "
        "start of the slow order at 5000 m (at 5050 m)"},
       {"entry beyond the table",
        {"[generale]", "lunghezza percorso, 3000", "[curve]", "curvad4, 9950, 10", "[fine]"},
@@ -262,7 +262,8 @@ TEST(CompileMode, MissingSourceFileNotesNearNamesAndFileNamesTypedAsNames) {
        {"check", "Valserena", "L1"},
        1,
        "scenario_builder: error 101: line file \"Valserena_linea.txt\" not found\n"
-       "note: did you mean \"Valserena_Linea.txt\"? the simulator's Windows would find it, this "
+       "Valserena_Linea.txt: note: did you mean \"Valserena_Linea.txt\"? the simulator's Windows "
+       "would find it, this "
        "program looks for the exact name\n" +
            kNothingCompiled},
       {"train file without its \"-\"",
@@ -271,7 +272,8 @@ TEST(CompileMode, MissingSourceFileNotesNearNamesAndFileNamesTypedAsNames) {
        {"check", "Monte", "L1"},
        1,
        "Monte_L1-.txt: error 25: cannot open \"Monte_L1-.txt\": No such file or directory\n"
-       "note: did you mean \"Monte_L1.txt\"? it differs from \"Monte_L1-.txt\" in its \"-\": "
+       "Monte_L1.txt: note: did you mean \"Monte_L1.txt\"? it differs from \"Monte_L1-.txt\" in "
+       "its \"-\": "
        "rename it, the simulator would not find it either\n"},
       {"train file with a blank and in another case",
        {"Monte_linea.txt"},
@@ -279,7 +281,8 @@ TEST(CompileMode, MissingSourceFileNotesNearNamesAndFileNamesTypedAsNames) {
        {"check", "Monte", "L1"},
        1,
        "Monte_L1-.txt: error 25: cannot open \"Monte_L1-.txt\": No such file or directory\n"
-       "note: did you mean \"monte_l1 -.TXT\"? it differs from \"Monte_L1-.txt\" in blanks and "
+       "monte_l1 -.TXT: note: did you mean \"monte_l1 -.TXT\"? it differs from \"Monte_L1-.txt\" "
+       "in blanks and "
        "case: rename it, the simulator would not find it either\n"},
       {"line file's name for SCENARIO",
        {"Valserena_linea.txt"},
@@ -321,7 +324,8 @@ TEST(CompileMode, MissingSourceFileNotesNearNamesAndFileNamesTypedAsNames) {
     EXPECT_EQ(r.status, c.status);
     if (kWindows) {
       // The system's words for a missing file differ there; the notes do not.
-      EXPECT_NE(r.err.find(c.err.substr(c.err.find("\nnote: "))), std::string::npos) << r.err;
+      const std::size_t notes = c.err.find('\n') + 1;
+      EXPECT_NE(r.err.find(c.err.substr(notes)), std::string::npos) << r.err;
     } else {
       EXPECT_EQ(r.err, c.err);
     }
@@ -336,6 +340,7 @@ TEST(CompileMode, LineFileWithoutGeneralSectionIsNamedAndNothingIsCompiled) {
   EXPECT_EQ(r.err,
             "Vuota_linea.txt: error 102: no \"[generale]\" section in the line file: nothing was "
             "read from it\n"
+            "fix: Insert \"[generale]\" as the first line\n"
             "scenario_builder: nothing compiled: the reading ended before the route length gave a "
             "track; no binary file was written\n");
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"Vuota_linea.txt"});
@@ -351,11 +356,10 @@ TEST(CompileMode, ErrorStopKeepsItsTextAndWritesNothing) {
   const auto r = run_program({"compile", "Prova", "L1"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "Prova_L1-.txt:7: error 1250: the header marker field is already set, so the build "
+            "Prova_L1-.txt:7:1: error 1250: the header marker field is already set, so the build "
             "cannot stamp it; nothing is written\n"
-            "note: the track's header cell 1 (0 to 50 m) holds a signal at 0 m placed at "
-            "Prova_L1-.txt:7: the header cell must stay empty, so move that entry further along "
-            "the line\n"
+            "Prova_L1-.txt:7:1: note: the track's header cell 1 (0 to 50 m) holds a signal at 0 m: "
+            "the header cell must stay empty, so move that entry further along the line\n"
             " Errore n. 1250\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Prova_L1-.txt", "Prova_linea.txt"}));
 }

@@ -69,7 +69,8 @@ TEST(DiagnosticLimits, KeepUpToEachLimitAndCountTheRest) {
     // The last fault is the last found, kept or not, with what it was given.
     ASSERT_NE(found.last_fault(), nullptr);
     EXPECT_EQ(found.last_fault()->message, "fault 24");
-    EXPECT_EQ(found.last_fault()->notes, std::vector<std::string>{"note"});
+    ASSERT_EQ(found.last_fault()->notes.size(), 1u);
+    EXPECT_EQ(found.last_fault()->notes[0].message, "note");
   }
 }
 

@@ -134,10 +134,13 @@ TEST(LspServer, OpenTextTakesPrecedenceOverTheDiskAndAFixClearsIt) {
   EXPECT_EQ(range_text(d), "4:0-4:7");
   EXPECT_NE(d["message"].text.find("already holds an object (at 5010 m)"), std::string::npos)
       << d["message"].text;
-  // The note that names the signal already there.
+  // The note that names the signal already there links to that signal's entry, not to the
+  // diagnostic itself.
   ASSERT_EQ(d["relatedInformation"].items.size(), 1u);
-  EXPECT_NE(d["relatedInformation"].items[0]["message"].text.find("a signal at 5000 m"),
-            std::string::npos);
+  const Json& related = d["relatedInformation"].items[0];
+  EXPECT_EQ(related["message"].text, "the cell holds a signal at 5000 m");
+  EXPECT_EQ(related["location"]["uri"].text, uri_of_path(dir.file("Monte_L1-.txt")));
+  EXPECT_EQ(range_text(related["location"]), "3:0-3:7");
   EXPECT_NE(d["codeDescription"]["href"].text.find(
                 "authoring.md#16-the-signals-cell-already-holds-an-object"),
             std::string::npos)
@@ -332,46 +335,92 @@ TEST(LspServer, HoverOnAPositionSaysWhereTheEntryLands) {
   EXPECT_NE(shorter.find("Takes up to 16900 m: the route's 10000 m"), std::string::npos) << shorter;
 }
 
-TEST(LspServer, QuickFixesMakeTheObviousEdit) {
+// Every code action is a fix that a diagnostic carries: its title, its edit in the editor's
+// text, and whether it is certainly meant (preferred). Nothing is read from the messages.
+TEST(LspServer, QuickFixesAreTheFixesTheDiagnosticsCarry) {
+  struct Action {
+    std::string title;
+    std::string new_text;
+    std::string range;  // "line:character-line:character"
+    bool preferred;
+  };
+  struct Case {
+    const char* name;
+    std::string line_file;
+    std::vector<Action> actions;
+  };
+  const std::vector<Case> cases = {
+      {"misspelt keyword",
+       line_with("pendenzza, 100, 2\n"),
+       {{"Change to \"pendenza\"", "pendenza", "3:0-3:9", true}}},
+      {"two spellings as close",
+       "[generale]\nlunghezza percorso, 20000\nsfondo tue, 1\n[fine]\n",
+       {{"Change to \"sfondo due\"", "sfondo due", "2:0-2:10", false},
+        {"Change to \"sfondo tre\"", "sfondo tre", "2:0-2:10", false}}},
+      {"tab before a value",
+       line_with("pendenza,\t100, 2\n"),
+       {{"Replace the tabs with blanks", " 100", "3:9-3:13", true}}},
+      {"keyword case",
+       "[generale]\nlunghezza percorso, 20000\nSfondo uno, 1\n[fine]\n",
+       {{"Write \"sfondo uno\" in lower case", "sfondo uno", "2:0-2:10", true}}},
+      {"no general section, notes first",
+       "Linea di prova\n\nlunghezza percorso, 20000\n[fine]\n",
+       {{"Insert \"[generale]\" before line 3", "[generale]\n", "2:0-2:0", true}}},
+      {"a general section misspelt",
+       "[generali]\nlunghezza percorso, 20000\n[fine]\n",
+       {{"Write \"[generale]\" on line 1", "[generale]", "0:0-0:10", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Editor e;
+    const std::string line = dir.file("Monte_linea.txt");
+    e.open(line, c.line_file);
+    e.open(dir.file("Monte_L1-.txt"), kTrain);
+    e.check();
+    const Json diagnostics = (*e.diagnostics(line))["diagnostics"];
+    ASSERT_FALSE(diagnostics.items.empty());
+    const Json actions = e.request(
+        "textDocument/codeAction",
+        Json::object()
+            .set("textDocument", Json::object().set("uri", Json::string(uri_of_path(line))))
+            .set("range", diagnostics.items[0]["range"])
+            .set("context", Json::object().set("diagnostics", diagnostics)));
+    ASSERT_EQ(actions.items.size(), c.actions.size()) << to_json_text(actions);
+    for (std::size_t k = 0; k < c.actions.size(); ++k) {
+      const Json& a = actions.items[k];
+      EXPECT_EQ(a["title"].text, c.actions[k].title);
+      EXPECT_EQ(a["kind"].text, "quickfix");
+      EXPECT_EQ(a["isPreferred"].boolean, c.actions[k].preferred);
+      const Json& edit = a["edit"]["changes"][uri_of_path(line)].items.at(0);
+      EXPECT_EQ(edit["newText"].text, c.actions[k].new_text);
+      EXPECT_EQ(range_text(edit), c.actions[k].range);
+    }
+  }
+}
+
+// A diagnostic that carries no fix, or one from another program, gives no action.
+TEST(LspServer, NoQuickFixWithoutAFixOnTheDiagnostic) {
   TempDir dir;
   Editor e;
-  const std::string line = dir.file("Monte_linea.txt");
-  e.open(line, line_with("pendenzza,\t100, 2\n"));
-  e.open(dir.file("Monte_L1-.txt"), kTrain);
+  const std::string train = dir.file("Monte_L1-.txt");
+  e.open(dir.file("Monte_linea.txt"), line_with(""));
+  e.open(train, kFaultyTrain);
   e.check();
-  const Json diagnostics = (*e.diagnostics(line))["diagnostics"];
-  ASSERT_EQ(diagnostics.items.size(), 1u);
-  const Json actions =
-      e.request("textDocument/codeAction",
-                Json::object()
-                    .set("textDocument", Json::object().set("uri", Json::string(uri_of_path(line))))
-                    .set("range", diagnostics.items[0]["range"])
-                    .set("context", Json::object().set("diagnostics", diagnostics)));
-  std::vector<std::string> titles, texts;
-  for (const Json& a : actions.items) {
-    titles.push_back(a["title"].text);
-    texts.push_back(a["edit"]["changes"][uri_of_path(line)].items[0]["newText"].text);
-  }
-  ASSERT_EQ(titles.size(), 2u);
-  EXPECT_EQ(titles[0], "Change to \"pendenza\"");
-  EXPECT_EQ(texts[0], "pendenza");
-  EXPECT_EQ(texts[1], "pendenzza, 100, 2");
-
-  // A line file without "[generale]": fault 102, and the section line is offered first.
-  e.replace(line, "lunghezza percorso, 20000\n", 2);
-  e.check();
-  const Json missing = (*e.diagnostics(line))["diagnostics"];
-  ASSERT_FALSE(missing.items.empty());
-  EXPECT_EQ(missing.items[0]["code"].number, 102);
-  const Json insert =
-      e.request("textDocument/codeAction",
-                Json::object()
-                    .set("textDocument", Json::object().set("uri", Json::string(uri_of_path(line))))
-                    .set("range", missing.items[0]["range"])
-                    .set("context", Json::object().set("diagnostics", missing)));
-  ASSERT_EQ(insert.items.size(), 1u);
-  EXPECT_EQ(insert.items[0]["edit"]["changes"][uri_of_path(line)].items[0]["newText"].text,
-            "[generale]\n");
+  Json diagnostics = (*e.diagnostics(train))["diagnostics"];
+  ASSERT_FALSE(diagnostics.items.empty());
+  // Another program's diagnostic names a fix in its words only.
+  diagnostics.push(Json::object()
+                       .set("range", diagnostics.items[0]["range"])
+                       .set("message", Json::string("did you mean \"pendenza\"?"))
+                       .set("code", Json::string("unknown-keyword")));
+  const Json actions = e.request(
+      "textDocument/codeAction",
+      Json::object()
+          .set("textDocument", Json::object().set("uri", Json::string(uri_of_path(train))))
+          .set("range", diagnostics.items[0]["range"])
+          .set("context", Json::object().set("diagnostics", diagnostics)));
+  EXPECT_TRUE(actions.items.empty()) << to_json_text(actions);
 }
 
 // Every fault and warning links to its own section of the manual: the heading the anchor is

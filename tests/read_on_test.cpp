@@ -152,11 +152,11 @@ note: the compile stops here; the faults below are found by reading on
 Prova_L1-.txt:7:1: error 16: the signal's cell at 3000 to 3050 m already holds an object (at 3010 m)
      7 | segnale, 3010, 2, 3, 0, 0, 0, 2, 2, 0, 0, 0
        | ^~~~~~~
-note: the cell holds a signal at 3000 m placed at Prova_L1-.txt:6
+Prova_L1-.txt:6:1: note: the cell holds a signal at 3000 m
 Prova_L1-.txt:9:1: error 7: the "abbattimento" point's cell at 4650 to 4700 m already holds an object (at 4710 m)
      9 | abbattimento, 4710, 60
        | ^~~~~~~~~~~~
-note: the cell holds an "abbattimento" point at 4700 m placed at Prova_L1-.txt:8
+Prova_L1-.txt:8:1: note: the cell holds an "abbattimento" point at 4700 m
 )"},
       {{4, 5, 6, 7},
        R"(Prova_L1-.txt:5:11: error 15: "stazione" lies beyond the end of the track table, which takes entries up to 12200 m: the route's 6000 m and its 7000 m run-out, less 800 m (at 13020 m)
@@ -166,15 +166,15 @@ note: the compile stops here; the faults below are found by reading on
 Prova_L1-.txt:7:1: error 16: the signal's cell at 3000 to 3050 m already holds an object (at 3010 m)
      7 | segnale, 3010, 2, 3, 0, 0, 0, 2, 2, 0, 0, 0
        | ^~~~~~~
-note: the cell holds a signal at 3000 m placed at Prova_L1-.txt:6
+Prova_L1-.txt:6:1: note: the cell holds a signal at 3000 m
 Prova_L1-.txt:9:1: error 7: the "abbattimento" point's cell at 4650 to 4700 m already holds an object (at 4710 m)
      9 | abbattimento, 4710, 60
        | ^~~~~~~~~~~~
-note: the cell holds an "abbattimento" point at 4700 m placed at Prova_L1-.txt:8
+Prova_L1-.txt:8:1: note: the cell holds an "abbattimento" point at 4700 m
 Prova_L1-.txt:10:1: error 25: "segnale" expects 11 values; line 10 holds 10
     10 | segnale, 5000, 2, 3, 0, 0, 0, 2, 2, 0, 0
        | ^~~~~~~
-note: the values ran on into line 11, where "[fine]" is not a number
+Prova_L1-.txt:11:1: note: the values ran on into line 11, where "[fine]" is not a number
 )"},
   };
   for (const Case& c : cases) {

@@ -70,7 +70,7 @@ void protection_fault(Scenario& s, Fault code, std::int32_t position, std::int32
   d.where = origin_spot(s, cause);
   d.message = std::move(message);
   for (const std::int64_t c : taken) {
-    if (in_pass_range(s, c)) d.notes.push_back(holder(s, c));
+    if (in_pass_range(s, c)) d.note(holder(s, c), origin_spot(s, c));
   }
 }
 

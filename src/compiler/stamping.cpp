@@ -16,9 +16,9 @@ namespace {
               " is already set, so the build cannot stamp it; nothing is written";
   if (in_cell) {
     d.where = origin_spot(s, 1);
-    d.notes.push_back(
-        "the track's header cell 1 (" + cell_range(1) + ") holds " + origin_of(s, 1) +
-        ": the header cell must stay empty, so move that entry further along the line");
+    d.note("the track's header cell 1 (" + cell_range(1) + ") holds " + origin_of(s, 1) +
+               ": the header cell must stay empty, so move that entry further along the line",
+           origin_spot(s, 1));
   }
   s.diagnostics.add(std::move(d));
   errore(std::to_string(fault_number(fault)));

@@ -1,15 +1,14 @@
-// Quick fixes: for each diagnostic the editor hands back that has one obvious edit, that edit.
-// The misspelt keyword becomes the one the warning suggests, a keyword with capitals its lower
-// case, a name's trailing blanks go, tabs on the line become blanks, and a file without
-// "[generale]" gets it (in place of a line that nearly says it, or as its first line).
+// The quick fixes of a document: the fixes that the diagnostics carry, as code actions. A
+// diagnostic published by this server carries its fixes in its `data`; nothing is read from
+// its message.
 #pragma once
 
-#include "lsp/documents.h"
 #include "lsp/json.h"
 
 namespace sb {
 
-// The code actions (kind "quickfix") for the diagnostics in a codeAction request's context.
-Json quick_fixes(const Document& d, const Json& diagnostics);
+// The code actions for `diagnostics` (those of the request's context): one for each fix that
+// one of them carries, the fixes that are certainly meant marked as preferred.
+Json quick_fixes(const Json& diagnostics);
 
 }  // namespace sb

@@ -145,7 +145,8 @@ void LanguageServer::request(const Json& id, const std::string& method, const Js
   } else if (method == "textDocument/documentSymbol") {
     reply(id, document_symbols(document(params)));
   } else if (method == "textDocument/codeAction") {
-    reply(id, quick_fixes(document(params), member(member(params, "context"), "diagnostics")));
+    document(params);  // the document must be open
+    reply(id, quick_fixes(member(member(params, "context"), "diagnostics")));
   } else {
     error(id, rpc::kMethodNotFound, "unknown method \"" + method + "\"");
   }

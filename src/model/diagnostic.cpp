@@ -51,8 +51,15 @@ const Diagnostic* Diagnostics::last_fault() const {
 SourceSpot spot_of(const ReadPosition& at, const FieldSpan& span) {
   SourceSpot spot;
   spot.file = at.file;
-  if (span.line <= 0 || span.line_start > at.text.size()) return spot;
+  if (span.line <= 0) return spot;
   spot.line = span.line;
+  if (span.line_start > at.text.size()) {
+    // The file's text is gone (the place is named after its reading): the place without the
+    // line's text.
+    spot.column = static_cast<std::int64_t>(span.start - span.line_start) + 1;
+    spot.width = static_cast<std::int64_t>(span.end >= span.start ? span.end - span.start : 0);
+    return spot;
+  }
   const std::string_view rest = at.text.substr(span.line_start);
   const std::string_view line = rest.substr(0, rest.find_first_of("\r\n"));
   const std::size_t start = std::min(span.start - span.line_start, line.size());
@@ -75,6 +82,26 @@ SourceSpot current_spot(const ReadPosition& at) {
   SourceSpot spot;
   spot.file = at.file;
   return spot;
+}
+
+TextEdit edit_in(const ReadPosition& at, const FieldSpan& span, std::size_t from, std::size_t to,
+                 std::string text) {
+  TextEdit e;
+  e.file = at.file;
+  e.line = span.line;
+  e.end_line = span.line;
+  e.column = static_cast<std::int64_t>(from - span.line_start) + 1;
+  e.end_column = static_cast<std::int64_t>(std::max(from, to) - span.line_start) + 1;
+  e.text = std::move(text);
+  return e;
+}
+
+Fix one_edit_fix(std::string message, TextEdit edit, bool applicable) {
+  Fix f;
+  f.message = std::move(message);
+  f.edits.push_back(std::move(edit));
+  f.applicable = applicable;
+  return f;
 }
 
 SourceSpot value_spot(const ReadPosition& at, int value) {

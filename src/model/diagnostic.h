@@ -30,6 +30,38 @@ struct SourceSpot {
   std::int64_t text_column = 1;
 };
 
+// What else is involved in a diagnostic: its words and, where it has one, its own place (the
+// other entry, the file that was looked for); `where.file` is empty when it has none.
+struct Note {
+  Note() = default;
+  Note(std::string text, SourceSpot at = {})  // NOLINT: a note is mostly its words alone
+      : message(std::move(text)), where(std::move(at)) {}
+  Note(const char* text) : message(text) {}  // NOLINT
+
+  std::string message;
+  SourceSpot where;
+};
+
+// One replacement in a source file: the bytes from (line, column) up to (end_line,
+// end_column), lines and columns from 1 and columns in bytes, the end excluded, become
+// `text` (in the file's own bytes). An insertion has its end at its start.
+struct TextEdit {
+  std::string file;
+  std::int64_t line = 0;
+  std::int64_t column = 0;
+  std::int64_t end_line = 0;
+  std::int64_t end_column = 0;
+  std::string text;
+};
+
+// An edit that makes a diagnostic go away. `applicable` when applying it is certainly what the
+// author meant (`check --fix` applies those); the others are offered in the editor only.
+struct Fix {
+  std::string message;  // what it does, for a menu: "Change to \"pendenza\""
+  std::vector<TextEdit> edits;
+  bool applicable = false;
+};
+
 struct Diagnostic {
   Severity severity = Severity::kError;
   std::int32_t code = 0;                       // errors: the fault's number; 0 for none
@@ -37,10 +69,21 @@ struct Diagnostic {
   std::optional<std::int32_t> position;        // metres, where the fault carries one
   SourceSpot where;
   std::string message;  // errors: extra words after the code's own message, or all of it
-  std::vector<std::string> notes;
+  std::vector<Note> notes;
+  std::vector<Fix> fixes;
   // The first fault of the reading, the one at which the compiled files stop; those after
   // it are found by reading on, and change nothing in them.
   bool decides_outputs = false;
+
+  // Adds a note, with its own place when it has one.
+  Diagnostic& note(std::string message, SourceSpot at = {}) {
+    notes.emplace_back(std::move(message), std::move(at));
+    return *this;
+  }
+  Diagnostic& fix(Fix f) {
+    fixes.push_back(std::move(f));
+    return *this;
+  }
 };
 
 // The extent of one field of a file being read: its line, where that line starts, and where
@@ -78,6 +121,8 @@ struct ReadPosition {
 struct CellOrigin {
   std::uint32_t file = 0;  // index + 1 into Diagnostics::files; 0: nothing recorded
   std::int64_t line = 0;
+  std::int32_t column = 0;  // the entry's keyword: its first byte (from 1) and its width
+  std::int32_t width = 0;
   std::int32_t position = 0;  // the entry's position, metres
   const char* what = "";      // "a signal", "a speed board", ...
 };
@@ -132,7 +177,8 @@ struct Diagnostics {
   Diagnostic dropped_warning_;
 };
 
-// The spot of a field of the file being read (its line cut to a length that can be shown).
+// The spot of a field of the file being read (its line cut to a length that can be shown); once
+// the file's text is gone, its place alone.
 SourceSpot spot_of(const ReadPosition& at, const FieldSpan& span);
 // The spot of value `value` (from 1) of the entry being read, when it has been read; else the
 // spot a fault recorded now belongs to.
@@ -140,5 +186,12 @@ SourceSpot value_spot(const ReadPosition& at, int value);
 // The spot a fault recorded now belongs to: the keyword of the entry being read, else the
 // field just read, else no spot.
 SourceSpot current_spot(const ReadPosition& at);
+
+// An edit of the file being read: bytes `from` to `to` (offsets into its text, on the line of
+// `span`, which they lie in) become `text`.
+TextEdit edit_in(const ReadPosition& at, const FieldSpan& span, std::size_t from, std::size_t to,
+                 std::string text);
+// A fix of one edit.
+Fix one_edit_fix(std::string message, TextEdit edit, bool applicable);
 
 }  // namespace sb

@@ -1,5 +1,7 @@
 #include "model/scenario.h"
 
+#include <algorithm>
+
 #include "model/code_page.h"
 
 namespace sb {
@@ -71,7 +73,13 @@ void record_origin(Scenario& s, std::int64_t n, const char* what, std::int32_t p
   const ReadPosition& at = s.diagnostics.where;
   CellOrigin& o = s.cell_origin[n];
   o.file = at.file.empty() ? 0 : file_number(s.diagnostics, at.file);
-  o.line = at.in_entry ? at.entry.line : at.field.line;
+  const FieldSpan& span = at.in_entry ? at.entry : at.field;
+  o.line = span.line;
+  if (span.line > 0 && span.start >= span.line_start && span.end >= span.start) {
+    o.column = static_cast<std::int32_t>(
+        std::min<std::size_t>(span.start - span.line_start + 1, INT32_MAX));
+    o.width = static_cast<std::int32_t>(std::min<std::size_t>(span.end - span.start, INT32_MAX));
+  }
   o.position = position;
   o.what = what;
 }
@@ -89,6 +97,8 @@ SourceSpot origin_spot(const Scenario& s, std::int64_t n) {
   if (o.file == 0 || o.file > s.diagnostics.files.size()) return spot;
   spot.file = s.diagnostics.files[o.file - 1];
   spot.line = o.line;
+  spot.column = o.column;
+  spot.width = o.width;
   return spot;
 }
 
@@ -96,12 +106,7 @@ std::string origin_of(const Scenario& s, std::int64_t n) {
   const CellOrigin* found = origin_record(s, n);
   if (found == nullptr || found->what[0] == '\0') return "an object";
   const CellOrigin& o = *found;
-  std::string text = std::string(o.what) + " at " + std::to_string(o.position) + " m";
-  if (o.file > 0 && o.file <= s.diagnostics.files.size()) {
-    text += " placed at " + s.diagnostics.files[o.file - 1];
-    if (o.line > 0) text += ":" + std::to_string(o.line);
-  }
-  return text;
+  return std::string(o.what) + " at " + std::to_string(o.position) + " m";
 }
 
 }  // namespace sb

@@ -114,12 +114,13 @@ std::size_t blocking_diagnostics(const Scenario& s);
 // Remembers that the entry being read placed `what` (e.g. "a signal") at `position` metres
 // into track cell n.
 void record_origin(Scenario& s, std::int64_t n, const char* what, std::int32_t position);
-// The file and line of the entry that placed the object in cell n (nothing when unknown).
+// The place of the entry that placed the object in cell n: its file, line and keyword (nothing
+// when unknown).
 SourceSpot origin_spot(const Scenario& s, std::int64_t n);
 // The record of the object in cell n, or nullptr when none was recorded.
 const CellOrigin* origin_record(const Scenario& s, std::int64_t n);
-// "a signal at 5800 m placed at FILE:LINE" for the object in cell n, or "an object" when
-// its origin is not known.
+// "a signal at 5800 m" for the object in cell n, or "an object" when its origin is not known;
+// origin_spot says where it was placed.
 std::string origin_of(const Scenario& s, std::int64_t n);
 
 }  // namespace sb

@@ -68,24 +68,48 @@ std::string part_name(FilePart part) {
 
 }  // namespace
 
-std::string_view closest_keyword(std::string_view field, FilePart part) {
+std::vector<std::string_view> closest_keywords(std::string_view field, FilePart part) {
   static const std::vector<std::string> kSpellings[3] = {spellings(FilePart::kLineGeneral),
                                                          spellings(FilePart::kLineBody),
                                                          spellings(FilePart::kTrain)};
   const std::string_view word = trimmed(field);
   if (word.empty()) return {};
   const std::size_t limit = std::max<std::size_t>(1, std::min<std::size_t>(3, word.size() / 4));
-  std::string_view best;
+  std::vector<std::string_view> best;
   std::size_t best_distance = limit + 1;
   for (const std::string& s : kSpellings[static_cast<int>(part)]) {
     const std::size_t d = edit_distance(word, s, limit);
     if (d < best_distance) {
       best_distance = d;
-      best = s;
+      best.clear();
     }
+    if (d == best_distance) best.push_back(s);
   }
   return best;
 }
+
+std::string_view closest_keyword(std::string_view field, FilePart part) {
+  const std::vector<std::string_view> close = closest_keywords(field, part);
+  return close.empty() ? std::string_view() : close.front();
+}
+
+namespace {
+
+// The edit that puts `text` in place of the words of the keyword field just read (the blanks
+// around them stay).
+TextEdit keyword_edit(const ReadPosition& at, std::string_view field, std::string text) {
+  const std::string_view word = trimmed(field);
+  const std::size_t from = at.field.start + static_cast<std::size_t>(word.data() - field.data());
+  return edit_in(at, at.field, from, from + word.size(), std::move(text));
+}
+
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = single_byte_lower(c);
+  return lower;
+}
+
+}  // namespace
 
 bool looks_like(std::string_view field, std::string_view word) {
   return edit_distance(trimmed(field), word, 2) <= 2;
@@ -145,21 +169,29 @@ void SkippedFields::skipped(Scenario& s, std::string_view field) {
   if (part_ == FilePart::kLineGeneral) {
     for (const Keyword& k : kKeywords) {
       if (k.pass == Pass::kGeneral && k.case_sensitive && matches_keyword(k, field, false)) {
+        const std::string lower = lower_case(trimmed(field));
         warn(s, Warning::kKeywordCase,
              quoted(field) + " is not recognised: \"" + std::string(k.spelling) +
-                 "\" must be written in lower case");
+                 "\" must be written in lower case")
+            .fix(one_edit_fix("Write " + quoted(lower) + " in lower case",
+                              keyword_edit(at, field, lower), true));
         return;
       }
     }
   }
   std::string message = "unknown keyword " + quoted(field) + " skipped";
-  const std::string_view close = closest_keyword(field, part_);
+  const std::vector<std::string_view> close = closest_keywords(field, part_);
   if (!close.empty()) {
-    message += "; did you mean \"" + std::string(close) + "\"?";
+    message += "; did you mean \"" + std::string(close.front()) + "\"?";
   } else if (part_ != FilePart::kTrain) {
     message += " in " + part_name(part_);
   }
-  warn(s, Warning::kUnknownKeyword, message);
+  Diagnostic& d = warn(s, Warning::kUnknownKeyword, message);
+  // One close spelling is certainly the one meant; between several the author chooses.
+  for (const std::string_view meant : close) {
+    d.fix(one_edit_fix("Change to \"" + std::string(meant) + "\"",
+                       keyword_edit(at, field, std::string(meant)), close.size() == 1));
+  }
 }
 
 void check_run_out(Scenario& s, std::string_view keyword, std::int32_t p) {
@@ -210,26 +242,33 @@ void check_name(Scenario& s, std::string_view name, const std::string& what,
   bool control = false;
   for (const char c : name) control = control || static_cast<unsigned char>(c) < 32 || c == 127;
   // Blanks at the ends of names mostly come from one editor setting: one warning a file tells
-  // them, and lists the lines of the others.
-  if (!control && !name.empty() && name.back() == ' ') {
+  // them, with a note at each of the others, and one fix removes them all. (Only that warning
+  // of a name carries a fix.)
+  const bool blanks = !control && !name.empty() && name.back() == ' ';
+  const auto remove_blanks = [&] {
+    const std::size_t kept = name.find_last_not_of(' ') + 1;  // npos + 1: none kept
+    return edit_in(at, at.field, at.field.start + kept, at.field.start + name.size(), "");
+  };
+  if (blanks) {
     for (Diagnostic& d : s.diagnostics.items) {
       if (d.severity != Severity::kWarning || d.warning != Warning::kNameCharacters ||
-          d.where.file != spot.file || !contains(d.message, kEndsInBlanks)) {
+          d.where.file != spot.file || d.fixes.empty()) {
         continue;
       }
-      const std::string line = std::to_string(spot.line);
-      if (d.notes.empty()) {
-        d.notes.push_back("the texts on these lines end in blanks too: " + line);
-      } else {
-        d.notes.back() += ", " + line;
-      }
+      d.note("the text on this line ends in blanks too", spot);
+      d.fixes.front().edits.push_back(remove_blanks());
+      d.fixes.front().message = "Remove the blanks at the end of the names";
       return;
     }
   }
-  if (control || (!name.empty() && name.back() == ' ')) {
-    warn(Warning::kNameCharacters, "the text of " + what + ", " + quoted(name) + ", " +
-                                       (control ? "holds control characters" : kEndsInBlanks) +
-                                       ", which are stored with it");
+  if (control || blanks) {
+    Diagnostic& d = sb::warn(s, Warning::kNameCharacters,
+                             "the text of " + what + ", " + quoted(name) + ", " +
+                                 (control ? "holds control characters" : kEndsInBlanks) +
+                                 ", which are stored with it",
+                             spot);
+    if (blanks)
+      d.fix(one_edit_fix("Remove the blanks at the end of the name", remove_blanks(), true));
   }
 }
 

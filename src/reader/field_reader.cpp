@@ -141,38 +141,50 @@ std::string_view FieldReader::read_field() {
 void FieldReader::fail_value(const std::string& what, std::string_view token) {
   const ReadPosition& at = *where_;
   // A tab reads as part of the value: only spaces are skipped in front of a field.
-  std::vector<std::string> tab;
+  std::vector<Note> tab;
+  std::vector<Fix> fixes;
   if (token.find('\t') != std::string_view::npos) {
-    tab.emplace_back(
-        "a tab is not skipped before a value, only spaces are; replace it with spaces");
+    tab.emplace_back("a tab is not skipped before a value, only spaces are; replace it with spaces",
+                     spot_of(at, at.field));
+    std::string spaced(token);
+    for (char& c : spaced) c = c == '\t' ? ' ' : c;
+    fixes.push_back(one_edit_fix("Replace the tabs with blanks",
+                                 edit_in(at, at.field, at.field.start, at.field.end, spaced),
+                                 true));
   }
+  const auto failure = [&](std::string message, ReadFailure::At where, std::vector<Note> notes) {
+    ReadFailure f(message, where, std::move(notes));
+    for (Fix& fix : fixes) f.add_fix(std::move(fix));
+    return f;
+  };
   if (at.in_entry && at.field.line > at.entry.line) {
     // The entry's values ran into the next line: a value too few, or a missing comma, or a
     // section or comment line read as an entry because it holds a keyword.
     const std::string_view field =
         std::string_view(text_).substr(at.entry.start, at.entry.end - at.entry.start);
-    std::vector<std::string> notes;
+    std::vector<Note> notes;
     if (at.values_on_entry_line == 0 || field.size() > at.keyword.size()) {
-      notes.push_back(keyword_field_note(field, at.keyword));
+      notes.emplace_back(keyword_field_note(field, at.keyword));
     }
-    notes.push_back("the values ran on into line " + std::to_string(at.field.line) + ", where " +
-                    what);
+    notes.emplace_back(
+        "the values ran on into line " + std::to_string(at.field.line) + ", where " + what,
+        spot_of(at, at.field));
     notes.insert(notes.end(), tab.begin(), tab.end());
     const std::string_view kind = meant_as(field);
     const std::string head = kind.empty() ? "\"" + std::string(at.keyword) + "\" expects "
                                           : "the " + std::string(kind) + " " + quoted(field) +
                                                 " holds the keyword \"" + std::string(at.keyword) +
                                                 "\", so it is read as that entry, which expects ";
-    throw ReadFailure(head + values_text(at.values) + "; line " + std::to_string(at.entry.line) +
-                          " holds " + std::to_string(at.values_on_entry_line),
-                      ReadFailure::At::kEntry, std::move(notes));
+    throw failure(head + values_text(at.values) + "; line " + std::to_string(at.entry.line) +
+                      " holds " + std::to_string(at.values_on_entry_line),
+                  ReadFailure::At::kEntry, std::move(notes));
   }
   std::string message = what;
   if (at.in_entry) {
     message +=
         " (value " + std::to_string(at.values_read) + " of \"" + std::string(at.keyword) + "\")";
   }
-  throw ReadFailure(message, ReadFailure::At::kField, std::move(tab));
+  throw failure(message, ReadFailure::At::kField, std::move(tab));
 }
 
 std::int32_t FieldReader::read_number() {
@@ -224,6 +236,13 @@ void FieldReader::begin_entry(std::string_view keyword, int values) {
 
 void FieldReader::end_entry() {
   where_->in_entry = false;
+}
+
+std::string_view FieldReader::line_end() const {
+  const std::size_t at = text_.find_first_of("\r\n");
+  if (at == std::string_view::npos) return "\r\n";
+  if (text_[at] == '\n') return "\n";
+  return at + 1 < text_.size() && text_[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
 void FieldReader::skip_rest_of_line() {

@@ -54,6 +54,10 @@ class FieldReader {
   // Passes over what is left of the line of the field read last, if anything.
   void skip_rest_of_line();
 
+  // The line end the file uses (that of its first line), for a line added to it: CR LF when
+  // it has none.
+  std::string_view line_end() const;
+
   // Line (from 1) on which the last field handed out begins.
   std::int64_t line() const { return where_->field.line; }
   const ReadPosition& position() const { return *where_; }

@@ -147,12 +147,12 @@ struct LinePass : PassContext {
       const std::string by =
           filled_by ? gradient + std::to_string(*filled_by) + " m fills the cells before it"
                     : "the end of the line file fills the cells up to the end of the track";
-      throw ReadFailure(
-          by + " with the gradient " + g +
-              ", which cannot be stored: plus 100 it does not fit 32 bits",
-          ReadFailure::At::kEntry,
-          {"the gradient " + g + " was set by " + gradient + std::to_string(st.gradient_position) +
-           " m (" + s.diagnostics.where.file + ":" + std::to_string(st.gradient_line) + ")"});
+      throw ReadFailure(by + " with the gradient " + g +
+                            ", which cannot be stored: plus 100 it does not fit 32 bits",
+                        ReadFailure::At::kEntry,
+                        {Note("the gradient " + g + " was set by " + gradient +
+                                  std::to_string(st.gradient_position) + " m",
+                              spot_of(s.diagnostics.where, st.gradient_entry))});
     }
     cell.gradient = low8(sum);
     ++st.gradient_fill;
@@ -178,6 +178,7 @@ struct LinePass : PassContext {
     }
     st.previous_gradient = e->value;
     st.gradient_line = s.diagnostics.where.entry.line;
+    st.gradient_entry = s.diagnostics.where.entry;
     st.gradient_position = e->position;
     ++s.placed.gradients;
     return Outcome::kGoOn;
@@ -291,10 +292,11 @@ struct LinePass : PassContext {
 
   // Finds "[generale]"; false (code 102) when the file ends first.
   bool general_section() {
-    GeneralSearch search = find_general_section(s, in, false);
+    GeneralSearch search = find_general_section(s, in, false, false);
     if (search.found) return true;
     Diagnostic& d = set_error(s, Fault::kNoGeneralSection);
-    if (!search.near.empty()) d.notes.push_back(std::move(search.near));
+    if (!search.near.message.empty()) d.notes.push_back(std::move(search.near));
+    d.fix(std::move(search.fix));
     return false;
   }
 
@@ -427,7 +429,7 @@ bool read_line_file(Scenario& s, ReaderState& st) {
     Diagnostic& d = set_error(s, Fault::kNoLineFile);
     if (kind == FileKind::kMissing) {
       d.message = "line file " + echoed(path) + " not found";
-      for (std::string& note : missing_line_file_notes(s)) d.notes.push_back(std::move(note));
+      for (Note& note : missing_line_file_notes(s)) d.notes.push_back(std::move(note));
     } else {
       d.message = "no line file " + echoed(path) + ": " + not_ordinary_file_reason(kind);
     }

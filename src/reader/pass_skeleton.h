@@ -23,13 +23,19 @@ namespace sb {
 // like a misspelt "[generale]".
 struct GeneralSearch {
   bool found = false;
-  std::string near;
+  Note near;  // no words when nothing looks like it
+  // The fix that makes the section: the field that looks like it written as "[generale]", or
+  // else "[generale]" on a line of its own before the first line that holds a keyword of
+  // `file` (at the start when none does).
+  Fix fix;
 };
 
 // Reads fields up to one that contains "[generale]" (case ignored). When the line file ends
 // right after a field, that field is not taken (`last_field_counts` false); the train file
-// takes it. When nothing is found, the reader's position is left on no field.
-GeneralSearch find_general_section(Scenario& s, FieldReader& in, bool last_field_counts);
+// takes it. When nothing is found, the reader's position is left on no field. `train` tells
+// which file's keywords its entries would have.
+GeneralSearch find_general_section(Scenario& s, FieldReader& in, bool last_field_counts,
+                                   bool train);
 
 // The state an entry of either pass works with.
 struct PassContext {

@@ -55,6 +55,7 @@ struct ReaderState {
   // The entry that set the previous gradient (its line, 0 for the starting value, and its
   // position): the one a fault names when that gradient cannot be written.
   std::int64_t gradient_line = 0;
+  FieldSpan gradient_entry;
   std::int32_t gradient_position = 0;
   // The line of the entry whose gradient could not be stored, once that was reported: reading
   // on, the same gradient is not reported again where it fills later cells.
@@ -73,7 +74,7 @@ struct ReaderState {
   ReadOnReport* report = nullptr;
   bool reading_on = false;
   // The line of the station read last, for the fault about the next one's platform.
-  std::int64_t previous_station_line = 0;
+  FieldSpan previous_station;
 };
 
 // Reads the line file. Returns true when the train file is to be read next (a clean end or

@@ -20,8 +20,7 @@ class ReadFailure : public std::runtime_error {
   // read (`value()`, from 1).
   enum class At { kEntry, kField, kValue };
 
-  explicit ReadFailure(const std::string& what, At at = At::kEntry,
-                       std::vector<std::string> notes = {})
+  explicit ReadFailure(const std::string& what, At at = At::kEntry, std::vector<Note> notes = {})
       : std::runtime_error(what), at_(at), notes_(std::move(notes)) {}
 
   // A failure about value `value` (from 1) of the entry being read.
@@ -32,8 +31,10 @@ class ReadFailure : public std::runtime_error {
   }
 
   At at() const { return at_; }
-  const std::vector<std::string>& notes() const { return notes_; }
-  void add_note(std::string note) { notes_.push_back(std::move(note)); }
+  const std::vector<Note>& notes() const { return notes_; }
+  void add_note(Note note) { notes_.push_back(std::move(note)); }
+  const std::vector<Fix>& fixes() const { return fixes_; }
+  void add_fix(Fix fix) { fixes_.push_back(std::move(fix)); }
 
   // Where the failure belongs in the file, taken while the file is still being read.
   void locate(const ReadPosition& where) {
@@ -51,7 +52,8 @@ class ReadFailure : public std::runtime_error {
  private:
   At at_;
   int value_ = 0;
-  std::vector<std::string> notes_;
+  std::vector<Note> notes_;
+  std::vector<Fix> fixes_;
   std::optional<SourceSpot> spot_;
 };
 

@@ -37,6 +37,7 @@ void record_failure(Scenario& s, const ReadFailure& failure) {
   if (failure.spot()) d.where = *failure.spot();
   d.message = failure.what();
   d.notes = failure.notes();
+  d.fixes = failure.fixes();
 }
 
 void take_read_on_report(Scenario& s, ReadOnReport& report) {
@@ -54,7 +55,7 @@ void take_read_on_report(Scenario& s, ReadOnReport& report) {
   if (first == nullptr) return;
   first->decides_outputs = true;
   if (s.diagnostics.faults() > 1) {
-    first->notes.push_back("the compile stops here; the faults below are found by reading on");
+    first->note("the compile stops here; the faults below are found by reading on");
   }
 }
 

@@ -24,7 +24,7 @@ void no_track_cell(const Scenario& s, std::int64_t n) {
 Diagnostic& cell_taken(Scenario& s, Fault code, std::int64_t n, const std::string& what) {
   Diagnostic& d = set_error(s, code);
   d.message = what + " at " + cell_range(n) + " already holds an object";
-  d.notes.push_back("the cell holds " + origin_of(s, n));
+  d.note("the cell holds " + origin_of(s, n), origin_spot(s, n));
   return d;
 }
 

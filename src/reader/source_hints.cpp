@@ -45,7 +45,7 @@ std::string listed(const std::vector<std::string>& names) {
 
 // What `make` says, or nothing when the system cannot tell (a folder or file it may not see).
 template <typename Make>
-std::vector<std::string> unless_unlisted(Make&& make) {
+std::vector<Note> unless_unlisted(Make&& make) {
   try {
     return make();
   } catch (const PlatformError&) {
@@ -55,8 +55,8 @@ std::vector<std::string> unless_unlisted(Make&& make) {
 
 // "did you mean ...?" for each file whose name is near the one looked for, saying why the
 // program did not take it.
-std::vector<std::string> near_name_notes(const Scenario& s, const std::string& looked_for) {
-  std::vector<std::string> notes;
+std::vector<Note> near_name_notes(const Scenario& s, const std::string& looked_for) {
+  std::vector<Note> notes;
   for (const NearName& near : near_names(looked_for, ordinary_files_in(s.source_folder))) {
     std::string note = "did you mean " + quoted_utf8(near.leaf, 0) + "? ";
     if (!near.in_dashes && !near.in_blanks) {
@@ -72,7 +72,9 @@ std::vector<std::string> near_name_notes(const Scenario& s, const std::string& l
       }
       note += ": rename it, the simulator would not find it either";
     }
-    notes.push_back(std::move(note));
+    SourceSpot file;
+    file.file = join_path(s.source_folder, near.leaf);
+    notes.emplace_back(std::move(note), std::move(file));
   }
   return notes;
 }
@@ -89,9 +91,9 @@ std::optional<std::string> file_names_given_note(const Scenario& s, bool line_on
 
 }  // namespace
 
-std::vector<std::string> missing_line_file_notes(const Scenario& s) {
+std::vector<Note> missing_line_file_notes(const Scenario& s) {
   return unless_unlisted([&] {
-    if (auto note = file_names_given_note(s, false)) return std::vector<std::string>{*note};
+    if (auto note = file_names_given_note(s, false)) return std::vector<Note>{Note(*note)};
     auto notes = near_name_notes(s, line_file_leaf(s.scenario_name));
     if (!notes.empty()) return notes;
     const std::string suffix = line_file_leaf("");
@@ -107,11 +109,11 @@ std::vector<std::string> missing_line_file_notes(const Scenario& s) {
   });
 }
 
-std::vector<std::string> missing_train_file_notes(const Scenario& s, const std::string& path) {
+std::vector<Note> missing_train_file_notes(const Scenario& s, const std::string& path) {
   return unless_unlisted([&] {
-    std::vector<std::string> notes;
+    std::vector<Note> notes;
     if (file_kind(path) != FileKind::kMissing) return notes;
-    if (auto note = file_names_given_note(s, true)) return std::vector<std::string>{*note};
+    if (auto note = file_names_given_note(s, true)) return std::vector<Note>{Note(*note)};
     notes = near_name_notes(s, train_file_leaf(s.scenario_name, s.line_name));
     if (!notes.empty()) return notes;
     // The train file's name with an empty line name, cut where the line name goes.

@@ -40,7 +40,7 @@ void platform_ends(StationRecord& r, std::int32_t p, std::int32_t length) {
 // say where the previous station stands and, when it is not before this one, that the two are
 // at the same place or out of order.
 void platforms_too_close(Scenario& s, const StationRecord& r, const StationRecord& previous,
-                         std::int64_t previous_line) {
+                         const FieldSpan& previous_entry) {
   const std::int32_t p = r.position_m;
   Diagnostic& d = value_fault(s, Fault::kPlatformsTooClose, 1, p);
   const std::string end = std::to_string(previous.end_m) + " m";
@@ -49,12 +49,12 @@ void platforms_too_close(Scenario& s, const StationRecord& r, const StationRecor
       (r.start_m >= previous.end_m ? "less than " + std::to_string(kMinimumSpacing) + " m after"
                                    : "before") +
       " the previous platform's end at " + end;
-  d.notes.push_back("the previous station stands at " + std::to_string(previous.position_m) +
-                    " m (" + s.diagnostics.where.file + ":" + std::to_string(previous_line) + ")");
+  d.note("the previous station stands at " + std::to_string(previous.position_m) + " m",
+         spot_of(s.diagnostics.where, previous_entry));
   if (p == previous.position_m) {
-    d.notes.push_back("the two stations stand at the same place");
+    d.note("the two stations stand at the same place");
   } else if (p < previous.position_m) {
-    d.notes.push_back("the stations are out of order: this one comes before the previous one");
+    d.note("the stations are out of order: this one comes before the previous one");
   }
 }
 
@@ -139,11 +139,11 @@ Outcome read_station_entry(Scenario& s, ReaderState& st, FieldReader& in,
   if (station_slot > 1) {
     const StationRecord& previous = s.station_table[static_cast<std::size_t>(station_slot - 1)];
     if (std::int64_t{r.start_m} - kMinimumSpacing < previous.end_m) {
-      platforms_too_close(s, r, previous, st.previous_station_line);
+      platforms_too_close(s, r, previous, st.previous_station);
       return Outcome::kStop;
     }
   }
-  st.previous_station_line = s.diagnostics.where.entry.line;
+  st.previous_station = s.diagnostics.where.entry;
   ++station_slot;
   if (station_slot >= signboard_slot) {
     const int signboards = kFirstSignboardSlot - signboard_slot;

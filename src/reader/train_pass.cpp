@@ -161,12 +161,11 @@ struct TrainPass : PassContext {
     set_error_position(s, position);
     if (Diagnostic* fault = s.diagnostics.last_fault(); standing && fault != nullptr) {
       const SourceSpot here = current_spot(s.diagnostics.where);
-      fault->notes.push_back(
-          "the train file's reading stopped at " + std::string(what) + " at " +
-          std::to_string(position) + " m (" + here.file + ":" + std::to_string(here.line) +
-          "): while fault " + std::to_string(s.error_code) +
-          " stands, a signal or slow order ends the reading, so the rest of the train file and "
-          "the speed and adhesion fills were not read");
+      fault->note("the train file's reading stopped at " + std::string(what) + " at " +
+                      std::to_string(position) + " m: while fault " + std::to_string(s.error_code) +
+                      " stands, a signal or slow order ends the reading, so the rest of the train "
+                      "file and the speed and adhesion fills were not read",
+                  here);
     }
     return Outcome::kStop;
   }
@@ -235,12 +234,13 @@ struct TrainPass : PassContext {
 
   // Finds "[generale]"; false when the file has none (nothing is read from it then).
   bool general_section() {
-    GeneralSearch search = find_general_section(s, in, true);
+    GeneralSearch search = find_general_section(s, in, true, true);
     if (search.found) return true;
     Diagnostic& d = warn(s, Warning::kNoGeneralSection,
                          "the train file has no \"[generale]\" section: nothing was read from "
                          "it (no station, signal, speed or adhesion)");
-    if (!search.near.empty()) d.notes.push_back(std::move(search.near));
+    if (!search.near.message.empty()) d.notes.push_back(std::move(search.near));
+    d.fix(std::move(search.fix));
     return false;
   }
 
@@ -359,7 +359,7 @@ void read_train_file(Scenario& s, ReaderState& st) {
   try {
     text = read_source(s, path);
   } catch (ReadFailure& failure) {
-    for (std::string& note : missing_train_file_notes(s, path)) failure.add_note(std::move(note));
+    for (Note& note : missing_train_file_notes(s, path)) failure.add_note(std::move(note));
     throw;
   }
   FieldReader in(std::move(text), &s.diagnostics.where);

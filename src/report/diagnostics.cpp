@@ -29,10 +29,14 @@ std::string place(const SourceSpot& where) {
   return text;
 }
 
-// The source line, every character shown printably, and a caret line under the field. The
-// caret counts columns: a character shown as itself takes one, whatever its bytes in UTF-8.
-std::string excerpt(const SourceSpot& where, bool color) {
-  if (where.line <= 0 || where.column <= 0) return {};
+// The source line, every character shown printably, and a caret line under the field; then,
+// for a fix whose one edit replaces text on that line, the new text under the old (as
+// compilers show a fix-it). The caret counts columns: a character shown as itself takes one,
+// whatever its bytes in UTF-8.
+std::string excerpt(const SourceSpot& where, bool color, const TextEdit* fix_it = nullptr) {
+  // A place named after its file was read has no text to show (a field with a width cannot
+  // stand on an empty line).
+  if (where.line <= 0 || where.column <= 0 || (where.text.empty() && where.width > 0)) return {};
   std::string shown;
   std::size_t columns = 0, caret_at = 0, caret_width = 0;
   const auto field_start = static_cast<std::size_t>(where.column - where.text_column);
@@ -52,9 +56,38 @@ std::string excerpt(const SourceSpot& where, bool color) {
   const std::string gutter(number.size() < 5 ? 5 - number.size() : 0, ' ');
   std::string text = " " + gutter + number + " | " + shown + "\n";
   std::string marks = "^" + std::string(caret_width > 1 ? caret_width - 1 : 0, '~');
-  text += " " + std::string(gutter.size() + number.size(), ' ') + " | " +
-          std::string(caret_at, ' ') + paint(marks, kGreen, color) + "\n";
+  const std::string margin = " " + std::string(gutter.size() + number.size(), ' ') + " | ";
+  text += margin + std::string(caret_at, ' ') + paint(marks, kGreen, color) + "\n";
+  if (fix_it != nullptr) {
+    // Columns up to the edit, counted as above; shown only where the window holds it.
+    const auto edit_start = static_cast<std::int64_t>(fix_it->column - where.text_column);
+    if (edit_start >= 0 && static_cast<std::size_t>(edit_start) <= where.text.size()) {
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < static_cast<std::size_t>(edit_start); ++i) {
+        const char c = where.text[i];
+        const std::string piece =
+            (c == ' ' || c == '"' || c == '\\') ? std::string(1, c) : printable({&c, 1}, 0);
+        for (const char b : piece) at += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+      }
+      text +=
+          margin + std::string(at, ' ') + paint(printable(fix_it->text, 0), kGreen, color) + "\n";
+    }
+  }
   return text;
+}
+
+// The edit of the first fix that replaces text on the diagnostic's own line, for showing it
+// under that line; nullptr when no fix does.
+const TextEdit* fix_it_on_line(const Diagnostic& d) {
+  for (const Fix& f : d.fixes) {
+    if (f.edits.size() != 1) continue;
+    const TextEdit& e = f.edits.front();
+    if (e.file == d.where.file && e.line == d.where.line && e.end_line == e.line &&
+        e.text.find_first_of("\r\n") == std::string::npos && !e.text.empty()) {
+      return &e;
+    }
+  }
+  return nullptr;
 }
 
 // A JSON string; a message that is not UTF-8 has its bytes above 127 taken as Windows-1252.
@@ -62,11 +95,39 @@ std::string json_text(std::string_view text) {
   return json_quoted(text, HighBytes::kUtf8IfValid);
 }
 
+std::string json_number(std::int64_t v, bool present) {
+  return present ? std::to_string(v) : std::string("null");
+}
+
+// "\"file\": ..., \"line\": ..., \"column\": ..." of a place, null where it has none.
+std::string json_place(const SourceSpot& where) {
+  return "\"file\": " + (where.file.empty() ? std::string("null") : json_text(where.file)) +
+         ", \"line\": " + json_number(where.line, where.line > 0) +
+         ", \"column\": " + json_number(where.column, where.column > 0);
+}
+
+std::string json_note(const Note& n) {
+  return "{\"message\": " + json_text(n.message) + ", " + json_place(n.where) + "}";
+}
+
+std::string json_edit(const TextEdit& e) {
+  return "{\"file\": " + json_text(e.file) + ", \"line\": " + std::to_string(e.line) +
+         ", \"column\": " + std::to_string(e.column) +
+         ", \"end_line\": " + std::to_string(e.end_line) +
+         ", \"end_column\": " + std::to_string(e.end_column) + ", \"text\": " + json_text(e.text) +
+         "}";
+}
+
+std::string json_fix(const Fix& f) {
+  std::string out = "{\"message\": " + json_text(f.message) + ", \"edits\": [";
+  for (std::size_t k = 0; k < f.edits.size(); ++k)
+    out += (k > 0 ? ", " : "") + json_edit(f.edits[k]);
+  return out + "], \"applicable\": " + (f.applicable ? "true" : "false") + "}";
+}
+
 std::string json_item(const Diagnostic& d) {
   const bool error = d.severity == Severity::kError;
-  auto number = [](std::int64_t v, bool present) {
-    return present ? std::to_string(v) : std::string("null");
-  };
+  const auto number = json_number;
   std::string out = "{\"severity\": ";
   out += error ? "\"error\"" : "\"warning\"";
   // A fault has its number; a warning, or a failure of the system, has none.
@@ -75,16 +136,16 @@ std::string json_item(const Diagnostic& d) {
          (fault != nullptr ? std::to_string(fault_number(fault->fault)) : std::string("null"));
   out += ", \"name\": " +
          (error ? std::string("null") : json_text(std::string(warning_name(d.warning))));
-  out += ", \"file\": " + (d.where.file.empty() ? std::string("null") : json_text(d.where.file));
-  out += ", \"line\": " + number(d.where.line, d.where.line > 0);
-  out += ", \"column\": " + number(d.where.column, d.where.column > 0);
+  out += ", " + json_place(d.where);
   out += ", \"position\": " + number(d.position.value_or(0), d.position.has_value());
   std::string message = d.message.empty() ? fault_message(d.code) : d.message;
   out += ", \"message\": " + json_text(message);
   out += ", \"notes\": [";
-  for (std::size_t k = 0; k < d.notes.size(); ++k) {
-    out += (k > 0 ? ", " : "") + json_text(d.notes[k]);
-  }
+  for (std::size_t k = 0; k < d.notes.size(); ++k)
+    out += (k > 0 ? ", " : "") + json_note(d.notes[k]);
+  out += "], \"fixes\": [";
+  for (std::size_t k = 0; k < d.fixes.size(); ++k)
+    out += (k > 0 ? ", " : "") + json_fix(d.fixes[k]);
   out += std::string("], \"decides_outputs\": ") + (d.decides_outputs ? "true" : "false");
   return out + "}";
 }
@@ -113,8 +174,20 @@ std::string format_diagnostic(const Diagnostic& d, bool color) {
     text += paint("warning:", kMagenta, color) + " " + diagnostic_message(d) + " [" +
             std::string(warning_name(d.warning)) + "]";
   }
-  text += "\n" + excerpt(d.where, color);
-  for (const std::string& note : d.notes) text += paint("note:", kCyan, color) + " " + note + "\n";
+  const TextEdit* fix_it = fix_it_on_line(d);
+  const std::string shown = excerpt(d.where, color, fix_it);
+  text += "\n" + shown;
+  for (const Note& note : d.notes) {
+    const std::string at =
+        note.where.file.empty() ? "" : paint(place(note.where) + ":", kBold, color) + " ";
+    text += at + paint("note:", kCyan, color) + " " + note.message + "\n";
+  }
+  // The fixes not shown under the line.
+  for (const Fix& f : d.fixes) {
+    if (shown.empty() || f.edits.size() != 1 || &f.edits.front() != fix_it) {
+      text += paint("fix:", kGreen, color) + " " + f.message + "\n";
+    }
+  }
   return text;
 }
 
