@@ -419,9 +419,12 @@ TEST(Usage, ErrorsAsJsonWhenTheLineAsksForJson) {
   const auto item = [](const std::string& message, const std::string& notes) {
     return "[\n  {\"severity\": \"error\", \"code\": null, \"name\": null, \"file\": null, "
            "\"line\": null, \"column\": null, \"position\": null, \"message\": " +
-           message + ", \"notes\": [" + notes + "], \"decides_outputs\": false}\n]\n";
+           message + ", \"notes\": [" + notes +
+           "], \"fixes\": [], \"decides_outputs\": false}\n]\n";
   };
-  const std::string hint = "\"Try 'scenario_builder --help' for more information.\"";
+  const std::string hint =
+      "{\"message\": \"Try 'scenario_builder --help' for more information.\", \"file\": null, "
+      "\"line\": null, \"column\": null}";
   struct Case {
     std::vector<std::string> args;
     std::string err;

@@ -40,7 +40,7 @@ int usage_error(const std::string& message, bool json = false) {
   if (json) {
     Diagnostic d;
     d.message = message;
-    d.notes.push_back(kHelpHint);
+    d.note(kHelpHint);
     report_diagnostics(std::vector<Diagnostic>{d}, DiagnosticStyle{.json = true}, std::cerr);
   } else {
     std::cerr << "scenario_builder: " << message << "\n" << kHelpHint << "\n";
