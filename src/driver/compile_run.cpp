@@ -140,14 +140,15 @@ int run_compile(const Options& o) {
   s.warnings_are_faults = o.warnings_as_errors && !o.no_warnings;
   s.diagnostics.limits = {o.error_limit, o.warning_limit, !o.no_warnings};
   const DiagnosticStyle style = diagnostic_style(o);
-  if (o.dir && !require_folder(*o.dir, "--dir")) return 2;
+  if (o.dir && !require_folder(*o.dir, "--dir", style)) return 2;
   if (const auto collision = check ? std::nullopt : colliding_compiled_files(s)) {
-    std::cerr << "scenario_builder: " << *collision << "\n";
+    report_diagnostics(std::vector<Diagnostic>{}, style, std::cerr, &*collision);
     return 2;
   }
   try {
     if (!check && o.out && !is_folder(*o.out)) make_folders(*o.out);
-    if (!check && !require_folder(s.output_folder.empty() ? "." : s.output_folder, "--out")) {
+    if (!check &&
+        !require_folder(s.output_folder.empty() ? "." : s.output_folder, "--out", style)) {
       return 2;
     }
     // The text files are read as one set, under their folder's lock shared with other

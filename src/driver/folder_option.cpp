@@ -10,9 +10,10 @@
 
 namespace sb {
 
-bool require_folder(const std::string& folder, const char* option) {
+bool require_folder(const std::string& folder, const char* option, const DiagnosticStyle& style) {
   if (is_folder(folder)) return true;
-  std::cerr << "scenario_builder: no such folder for " << option << ": " << echoed(folder) << "\n";
+  const std::string failure = "no such folder for " + std::string(option) + ": " + echoed(folder);
+  report_diagnostics(std::vector<Diagnostic>{}, style, std::cerr, &failure);
   return false;
 }
 
