@@ -133,14 +133,15 @@ test('an editor session: diagnostics, re-checks, hover, help, completion, outlin
     assert.deepEqual((await fixed).diagnostics, []);
 
     // A change of the line file re-checks the train file: its signals now lie in the run-out
-    // after a shorter route.
+    // after a shorter route, told once at the first with a count of the others.
     const rechecked = next(trainUri, (p) => p.diagnostics.length > 0);
     await connection.sendNotification(DidChangeTextDocumentNotification.type, {
       textDocument: { uri: lineUri, version: 2 },
       contentChanges: [{ text: LINE.replace('20000', '3000') }],
     });
     const beyond = (await rechecked).diagnostics;
-    assert.deepEqual(beyond.map((d) => [d.code, d.range.start.line]), [['in-run-out', 4], ['in-run-out', 5]]);
+    assert.deepEqual(beyond.map((d) => [d.code, d.range.start.line]), [['in-run-out', 4]]);
+    assert.match(beyond[0].message, /and 1 more entry/);
 
     await connection.sendRequest(ShutdownRequest.type);
     await connection.sendNotification(ExitNotification.type);

@@ -57,6 +57,9 @@ struct Options {
 // A usage error: the message is one line, without the program name.
 struct UsageError {
   std::string message;
+  // The command line asks for its diagnostics as JSON (--diagnostics=json, wherever it stands
+  // on the line), so that the error is reported in that form too.
+  bool json = false;
 };
 
 // Parses argv[1..]; returns the options or the usage error.

@@ -1,10 +1,14 @@
 #include "lsp/scenario_check.h"
 
+#include <optional>
+
 #include "compiler/error_stop.h"
 #include "compiler/memorizza_percorso.h"
+#include "compiler/reading_lock.h"
 #include "model/file_names.h"
 #include "model/scenario.h"
 #include "model/station_record.h"
+#include "platform/files.h"
 #include "platform/platform_error.h"
 
 namespace sb {
@@ -36,9 +40,18 @@ CheckedPair check_once(const std::string& folder, const std::string& scenario,
   }
   std::string stop;
   try {
+    // A file read from disk is read under its folder's lock shared with other readers, once a
+    // set of files that a killed run left half replaced there is complete again; the server
+    // waits while a compile or a decompile writes there.
+    std::optional<FolderLock> lock;
+    const bool from_disk =
+        !s.source_texts.contains(checked.line_path) || !s.source_texts.contains(checked.train_path);
+    if (from_disk && is_folder(folder.empty() ? "." : folder)) {
+      lock.emplace(lock_for_reading(folder, {}, [](const std::string&) {}));
+    }
     memorizza_percorso(s, 1);
-  } catch (const ErrorStop& e) {
-    stop = e.what();
+  } catch (const ErrorStop&) {
+    // The stop is the fault it reports, already among the diagnostics at its entry.
   } catch (const PlatformError& e) {
     stop = e.what();
   }

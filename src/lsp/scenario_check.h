@@ -35,9 +35,9 @@ struct CheckedPair {
 
 // Checks the scenario `scenario` on the line `line` in `folder` (empty: the current folder).
 // `texts` holds, by leaf name ("X_linea.txt", "X_L-.txt"), the files' bytes to read instead of
-// the files on disk. An error stop and a failure of the system become diagnostics of their own.
-// The diagnostics kept are limited as `check` limits them by default, so that a file of junk
-// costs a bounded few.
+// the files on disk. A failure of the system becomes a diagnostic of its own; the error stop is
+// the fault it reports, at its entry. The diagnostics kept are limited as `check` limits them by
+// default, so that a file of junk costs a bounded few.
 CheckedPair check_scenario_texts(const std::string& folder, const std::string& scenario,
                                  const std::string& line,
                                  std::unordered_map<std::string, std::string> texts);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "model/cell_geometry.h"
+#include "model/code_page.h"
 #include "model/file_names.h"
 #include "model/quoting.h"
 #include "model/rounding.h"
@@ -141,18 +142,21 @@ struct LinePass : PassContext {
     TrackCell& cell = track_cell(s, st.gradient_fill);
     const std::int64_t sum = std::int64_t{st.previous_gradient} + 100;
     if (sum > INT32_MAX && st.gradient_refused != st.gradient_line) {
+      // The fault stands at the gradient that cannot be stored; the note names the write that
+      // finds it out.
       st.gradient_refused = st.gradient_line;
-      const std::string g = std::to_string(st.previous_gradient);
       const std::string gradient = "\"" + std::string(kw::kGradient.name()) + "\" at ";
-      const std::string by =
-          filled_by ? gradient + std::to_string(*filled_by) + " m fills the cells before it"
-                    : "the end of the line file fills the cells up to the end of the track";
-      throw ReadFailure(by + " with the gradient " + g +
-                            ", which cannot be stored: plus 100 it does not fit 32 bits",
-                        ReadFailure::At::kEntry,
-                        {Note("the gradient " + g + " was set by " + gradient +
-                                  std::to_string(st.gradient_position) + " m",
-                              spot_of(s.diagnostics.where, st.gradient_entry))});
+      Note by = filled_by ? Note(gradient + std::to_string(*filled_by) +
+                                     " m fills the cells before it with that gradient",
+                                 current_spot(s.diagnostics.where))
+                          : Note(
+                                "the end of the line file fills the cells up to the end of the "
+                                "track with that gradient");
+      throw ReadFailure("the gradient " + std::to_string(st.previous_gradient) + " of " + gradient +
+                            std::to_string(st.gradient_position) +
+                            " m cannot be stored: plus 100 it does not fit 32 bits",
+                        ReadFailure::At::kEntry, {std::move(by)})
+          .at_spot(st.gradient_value);
     }
     cell.gradient = low8(sum);
     ++st.gradient_fill;
@@ -178,10 +182,56 @@ struct LinePass : PassContext {
     }
     st.previous_gradient = e->value;
     st.gradient_line = s.diagnostics.where.entry.line;
-    st.gradient_entry = s.diagnostics.where.entry;
+    st.gradient_value = value_spot(s.diagnostics.where, 2);
     st.gradient_position = e->position;
     ++s.placed.gradients;
     return Outcome::kGoOn;
+  }
+
+  // A curve's side is read from its keyword: any "s" makes it turn left, else it turns right. A
+  // keyword that names the side in words ("curva destra 4": left, for the "s" of "destra") or
+  // holds both side letters is read by that rule whatever it says.
+  void check_curve_side(std::string_view keyword, double c) {
+    std::string rest;
+    for (const char ch : keyword) rest += single_byte_lower(ch);
+    const std::size_t at = rest.find("curva");
+    const std::size_t digit = rest.find_first_of("123456", at);
+    if (at == std::string::npos || digit == std::string::npos) return;
+    const std::string side = rest.substr(at + 5, digit - at - 5) + rest.substr(digit + 1);
+    const bool right_words = contains(side, "destr") || contains(side, "dx");
+    const bool left_words = contains(side, "sinistr") || contains(side, "sx");
+    const bool both = contains(side, "d") && contains(side, "s");
+    if (!right_words && !left_words && !both) return;
+    const bool left = c < 0;
+    const char meant = right_words && !left_words ? 'd' : left_words && !right_words ? 's' : 0;
+    const std::string digit_text(1, keyword[keyword.find_first_of("123456")]);
+    std::string message = "the curve keyword " + quoted(keyword) + " is read as a " +
+                          (left ? "left" : "right") + " curve: any \"s\" in it turns the curve " +
+                          "left, and only a keyword without one turns it right";
+    Diagnostic& d = [&]() -> Diagnostic& {
+      if (meant != 0) {
+        const std::string spelling = std::string("curva") + meant + digit_text;
+        return warn(s, Warning::kCurveSide,
+                    message + "; for a " + (meant == 'd' ? "right" : "left") + " curve write " +
+                        quoted(spelling),
+                    current_spot(s.diagnostics.where));
+      }
+      return warn(s, Warning::kCurveSide,
+                  message + "; write \"curvad" + digit_text + "\" for a right curve or \"curvas" +
+                      digit_text + "\" for a left one",
+                  current_spot(s.diagnostics.where));
+    }();
+    // The keyword field's words, as the author meant them or either side.
+    const ReadPosition& where = s.diagnostics.where;
+    const std::size_t from = where.entry.start;
+    const std::size_t to = where.entry.end;
+    for (const char side_letter : {'d', 's'}) {
+      if (meant != 0 && side_letter != meant) continue;
+      const std::string spelling = std::string("curva") + side_letter + digit_text;
+      d.fix(one_edit_fix("Write " + quoted(spelling) + " (a " +
+                             (side_letter == 'd' ? "right" : "left") + " curve)",
+                         edit_in(where, where.entry, from, to, spelling), false));
+    }
   }
 
   Outcome curve(std::string_view keyword) {
@@ -196,6 +246,7 @@ struct LinePass : PassContext {
            value_spot(s.diagnostics.where, 2));
     }
     const double c = curve_curvature(keyword);
+    if (c != 0.0) check_curve_side(keyword, c);
     if (c == 0.0) {
       set_error(s, Fault::kBadCurve).message =
           "the curve keyword " + quoted(keyword) + " has no class digit 1 to 6 (as in \"curvad4\")";
@@ -220,11 +271,21 @@ struct LinePass : PassContext {
     std::int32_t inizio = in.read_number();
     std::int32_t fine = in.read_number();
     std::int32_t tipo = in.read_number();
-    st.running_speed = fine;
+    set_running_speed(fine, kw::kMountainSide, inizio);
     if (!placed(kw::kMountainSide, inizio)) return Outcome::kEndPass;
     check_mountain_type(s, tipo, 3);
     memo_montagna(s, inizio, fine, tipo);
     return counted_unless_fault(inizio, s.placed.stretches);
+  }
+
+  // The second value of a mountain-side stretch or a speed board carries over into the train
+  // file as its starting speed.
+  void set_running_speed(std::int32_t speed, const Keyword& k, std::int32_t position) {
+    st.running_speed = speed;
+    st.speed_value = value_spot(s.diagnostics.where, 2);
+    st.speed_entry = "\"" + std::string(k.name()) + "\" at " + std::to_string(position) +
+                     " m, carried over into the train file,";
+    ++st.speed_setter;
   }
 
   // After a mountain-side stretch or a speed board: a fault that its operation recorded stops
@@ -243,7 +304,7 @@ struct LinePass : PassContext {
     const std::int32_t posizione = in.read_number();
     std::int32_t v[kw::kSpeedBoard.values - 1];
     for (std::int32_t& value : v) value = in.read_number();
-    st.running_speed = v[0];
+    set_running_speed(v[0], kw::kSpeedBoard, posizione);
     st.running_adhesion = v[3];
     if (!placed(kw::kSpeedBoard, posizione)) return Outcome::kEndPass;
     check_speed_board(s, v);

@@ -55,7 +55,8 @@ struct ReaderState {
   // The entry that set the previous gradient (its line, 0 for the starting value, and its
   // position): the one a fault names when that gradient cannot be written.
   std::int64_t gradient_line = 0;
-  FieldSpan gradient_entry;
+  // The value that set the previous gradient: a fault about the gradient stands there.
+  SourceSpot gradient_value;
   std::int32_t gradient_position = 0;
   // The line of the entry whose gradient could not be stored, once that was reported: reading
   // on, the same gradient is not reported again where it fills later cells.
@@ -67,6 +68,14 @@ struct ReaderState {
   // adhesion as the fifth number of the last speed-board entry.
   std::int32_t running_speed = 0;
   std::int32_t running_adhesion = 0;
+  // The value that set the running speed, and the entry it belongs to ("velocita" at 500 m, or a
+  // line-file entry whose value carries over); `speed_setter` counts the settings, and
+  // `speed_refused` is the one whose speed was reported as not storable (reading on, it is not
+  // reported again where it fills later cells).
+  SourceSpot speed_value;
+  std::string speed_entry;
+  std::int64_t speed_setter = 0;
+  std::int64_t speed_refused = -1;
   // "progressiva chilometrica tre", "due", "uno" as read (before they are put in order).
   ChainageEntry chainage[3];
   // Reading on past the first fault, for the report (read_on.h): in the build's reading,

@@ -36,6 +36,12 @@ class ReadFailure : public std::runtime_error {
   const std::vector<Fix>& fixes() const { return fixes_; }
   void add_fix(Fix fix) { fixes_.push_back(std::move(fix)); }
 
+  // The failure belongs at `spot`, wherever the reader stands when it is reported.
+  ReadFailure& at_spot(SourceSpot spot) {
+    spot_ = std::move(spot);
+    return *this;
+  }
+
   // Where the failure belongs in the file, taken while the file is still being read.
   void locate(const ReadPosition& where) {
     if (spot_) return;

@@ -1,6 +1,7 @@
 // The train pass: the train's general data, the speed and adhesion lists, signals, slow
 // orders, "abbattimento" points and stations.
 #include <array>
+#include <optional>
 
 #include "model/cell_geometry.h"
 #include "model/file_names.h"
@@ -45,9 +46,29 @@ struct TrainPass : PassContext {
              " carried over from the line file; start the list at 0");
   }
 
-  void write_speed() {
-    const auto fifth = round_half_even(st.running_speed / 5.0);
-    track_cell(s, speed_cell).speed_limit = fit_u8(static_cast<std::int64_t>(fifth), "speed / 5");
+  // Writes the running speed, as its fifth, into the next cell. A speed whose fifth does not
+  // fit the byte fails at the write, as the reading always did; the fault stands at the value
+  // that set the speed, with a note for the write that finds it out (`filled_by`: the
+  // position of the entry whose fill it is; none for the end of the file).
+  void write_speed(std::optional<std::int32_t> filled_by = std::nullopt) {
+    const auto fifth = static_cast<std::int64_t>(round_half_even(st.running_speed / 5.0));
+    if ((fifth < 0 || fifth > 255) && st.speed_refused != st.speed_setter) {
+      st.speed_refused = st.speed_setter;
+      Note by = filled_by ? Note("\"" + std::string(kw::kSpeed.spelling) + "\" at " +
+                                     std::to_string(*filled_by) +
+                                     " m fills the cells before it with that speed",
+                                 current_spot(s.diagnostics.where))
+                          : Note(
+                                "the end of the train file fills the cells up to the end of the "
+                                "track with that speed");
+      throw ReadFailure("the speed " + std::to_string(st.running_speed) + " km/h of " +
+                            st.speed_entry + " cannot be stored: its fifth, " +
+                            std::to_string(fifth) +
+                            ", does not fit the speed byte (0 to 255, up to 1277 km/h)",
+                        ReadFailure::At::kEntry, {std::move(by)})
+          .at_spot(st.speed_value);
+    }
+    track_cell(s, speed_cell).speed_limit = static_cast<std::uint8_t>(fifth & 0xFF);
     ++speed_cell;
   }
 
@@ -67,17 +88,23 @@ struct TrainPass : PassContext {
                      std::string("the ") + list + " " + std::to_string(running) + unit);
     if (&k == &kw::kAdhesion) check_low8(s, e->value, 2, "the adhesion");
     const std::int32_t n = stretch_cell(e->position);
-    if (n > 0) fill_to(n);
+    if (n > 0) fill_to(n, e->position);
     running = e->value;
+    if (&k == &kw::kSpeed) {
+      st.speed_value = value_spot(s.diagnostics.where, 2);
+      st.speed_entry =
+          "\"" + std::string(k.spelling) + "\" at " + std::to_string(e->position) + " m";
+      ++st.speed_setter;
+    }
     return Outcome::kGoOn;
   }
 
   Outcome speed_entry() {
     speed_written = true;
     return list_entry(kw::kSpeed, speed_list, "speed", st.running_speed, " km/h",
-                      [&](std::int32_t n) {
+                      [&](std::int32_t n, std::int32_t position) {
                         while (speed_cell < cells()) {
-                          write_speed();
+                          write_speed(position);
                           if (speed_cell >= n) break;
                         }
                       });
@@ -86,7 +113,7 @@ struct TrainPass : PassContext {
   Outcome adhesion_entry() {
     adhesion_written = true;
     return list_entry(kw::kAdhesion, adhesion_list, "adhesion", st.running_adhesion, "",
-                      [&](std::int32_t n) {
+                      [&](std::int32_t n, std::int32_t) {
                         do write_adhesion();
                         while (adhesion_cell < n);
                       });
