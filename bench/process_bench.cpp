@@ -10,7 +10,8 @@
 // anchor, the median of the per-pair CPU and wall ratios, and the program's median peak
 // resident memory. The cases: the long scenario with and without its route plan, the
 // built-in run against the plain write of its six lasting files, the decompile of the long
-// scenario against its compile (the anchor is then the program's compile), the check of a
+// scenario (which checks its text by a compile in memory) and its --check alone, against its
+// compile (the anchor is then the program's compile), the check of a
 // 4 MiB and of a 64 MiB train file of junk lines and the dump of a 64 MiB route matrix file of
 // zeros (the program alone). --growth adds the program alone for route lengths of 10 000 to
 // 1 000 000 m, and `check --no-geometry` (the reader and compiler, no route plan, nothing
@@ -175,6 +176,12 @@ std::vector<Case> main_cases() {
       // decompiled text goes to a folder of its own, replaced at every run.
       {"decompile the long scenario, against its compile",
        {"decompile", "--force", "--out", "decompiled", kLong, kLongLine},
+       long_sources,
+       {},
+       {"compile", kLong, kLongLine}},
+      // Every decompile compiles its text in memory to check it; --check does only that.
+      {"decompile --check the long scenario, against its compile",
+       {"decompile", "--check", kLong, kLongLine},
        long_sources,
        {},
        {"compile", kLong, kLongLine}},

@@ -6,7 +6,10 @@
 //
 // Every outcome the compiler can report is legitimate: a fault code, a build with nothing to
 // compile, the error stop. A crash, a sanitizer report, a hang or output files that do not
-// hold the tables they were written from are findings.
+// hold the tables they were written from are findings. So is a round trip that fails: the
+// files of an input that compiles without a fault must decompile to text that compiles to the
+// same bytes, and the decompiler's own check may never call other bytes the same (for the
+// files `compile --force` writes after a fault too).
 #include <stdlib.h>
 
 #include <cstddef>
@@ -18,6 +21,8 @@
 
 #include "compiler/error_stop.h"
 #include "compiler/memorizza_percorso.h"
+#include "decompiler/decompile.h"
+#include "format/route_matrix_file.h"
 #include "format/station_file.h"
 #include "format/track_file.h"
 #include "model/file_names.h"
@@ -67,6 +72,32 @@ void check_written_files(const sb::Scenario& s) {
   }
 }
 
+bool same_files(const sb::Scenario& a, const sb::Scenario& b, bool geometry) {
+  return sb::encode_station_file(a.station_table) == sb::encode_station_file(b.station_table) &&
+         sb::encode_track_file(a.track_table) == sb::encode_track_file(b.track_table) &&
+         (!geometry || sb::encode_route_matrix_file(a.route_matrix) ==
+                           sb::encode_route_matrix_file(b.route_matrix));
+}
+
+// The files that the texts compile to (with the route plan when `geometry`) come back from
+// the decompiler: byte for byte after a clean compile, and never said to when they do not.
+void check_round_trip(std::string_view line, std::string_view train, bool geometry) {
+  const sb::MemoryBuild first =
+      sb::compile_in_memory("Fuzz", "L1", std::string(line), std::string(train), geometry);
+  const sb::Scenario& a = *first.scenario;
+  if (!first.stopped.empty() || !a.has_cell(1)) return;  // nothing would be written
+  sb::CompiledTables tables;
+  tables.track = a.track_table;
+  tables.stations.assign(a.station_table.begin(), a.station_table.end());
+  if (geometry) tables.route = a.route_matrix;
+  const sb::DecompiledFiles d = sb::decompile(tables, "Fuzz", "L1");
+  const sb::MemoryBuild again =
+      sb::compile_in_memory("Fuzz", "L1", d.line_file, d.train_file, geometry);
+  const bool same = again.stopped.empty() && same_files(a, *again.scenario, geometry);
+  if (a.diagnostics.faults() == 0 && (!same || !d.same_bytes)) std::abort();
+  if (d.same_bytes && !same) std::abort();
+}
+
 // The syntax tree of a file the reading read: its lines print the file back byte for byte, and
 // its fields stand in order, each inside one line, each number reading as the number recorded.
 void check_tree(const sb::SyntaxTree& t, std::string_view text) {
@@ -112,5 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check_tree(trees.line, rest.substr(0, cut));
   if (cut != std::string_view::npos) check_tree(trees.train, rest.substr(cut + 1));
+  check_round_trip(rest.substr(0, cut),
+                   cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1),
+                   j != 0);
   return 0;
 }

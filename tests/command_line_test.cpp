@@ -410,6 +410,61 @@ TEST(Usage, ErrorsHelpAndVersion) {
   EXPECT_TRUE(dir.entries().empty());
 }
 
+// A tool that asks for its diagnostics as JSON gets a usage error as one item of that array,
+// wherever the option stands on the line; a line that does not ask for JSON, or gives the option
+// to a command without diagnostics, gets the two text lines.
+TEST(Usage, ErrorsAsJsonWhenTheLineAsksForJson) {
+  TempDir dir;
+  // The whole of standard error, as reviewed.
+  const auto item = [](const std::string& message, const std::string& notes) {
+    return "[\n  {\"severity\": \"error\", \"code\": null, \"name\": null, \"file\": null, "
+           "\"line\": null, \"column\": null, \"position\": null, \"message\": " +
+           message + ", \"notes\": [" + notes +
+           "], \"fixes\": [], \"decides_outputs\": false}\n]\n";
+  };
+  const std::string hint =
+      "{\"message\": \"Try 'scenario_builder --help' for more information.\", \"file\": null, "
+      "\"line\": null, \"column\": null}";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"check", "--diagnostics=json", "--frobnicate", "A", "B"},
+       item(R"("unknown option \"--frobnicate\" for check")", hint)},
+      {{"compile", "OnlyOne", "--diagnostics", "json"}, item(R"("missing LINE")", hint)},
+      {{"check", "--color=pink", "--diagnostics=json", "A", "B"},
+       item(R"("--color takes auto, always or never, not \"pink\"")", hint)},
+      {{"compile", "--diagnostics=text", "--diagnostics=json", "A", "B", "C"},
+       item(R"("unexpected argument \"C\"")", hint)},
+      {{"compile", "--diagnostics=json", "--dir", "none", "A", "B"},
+       item(R"("no such folder for --dir: \"none\"")", "")},
+      // Text: the last --diagnostics says text, the value is refused, the command has no
+      // diagnostics, or the option stands after "--" among the names.
+      {{"check", "--diagnostics=json", "--diagnostics=text", "A"},
+       "scenario_builder: missing LINE\nTry 'scenario_builder --help' for more information.\n"},
+      {{"check", "--diagnostics=xml", "A", "B"},
+       "scenario_builder: --diagnostics takes json or text, not \"xml\"\n"
+       "Try 'scenario_builder --help' for more information.\n"},
+      {{"dump", "--diagnostics=json", "x.dat"},
+       "scenario_builder: unknown option \"--diagnostics\" for dump\n"
+       "Try 'scenario_builder --help' for more information.\n"},
+      {{"check", "A", "--", "--diagnostics=json", "B"},
+       "scenario_builder: unexpected argument \"B\"\n"
+       "Try 'scenario_builder --help' for more information.\n"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += " " + a;
+    SCOPED_TRACE(shown);
+    const auto r = run_program(c.args, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_TRUE(dir.entries().empty());
+}
+
 TEST(Usage, MissingFolderIsNamed) {
   TempDir dir;
   const auto r = run_program({"compile", "--dir", dir.file("none"), "A", "B"}, dir.path());

@@ -210,7 +210,7 @@ TEST(Completion, NamesTheFaultCodesAndWarningsOfExplain) {
             (std::set<std::string>{"name-encoding", "name-characters"}));
   // The commands and the warnings of decompile are explained too.
   EXPECT_EQ(complete({SB_PROGRAM, "explain", "dec"}, dir.path()),
-            (std::set<std::string>{"decompile"}));
+            (std::set<std::string>{"decimal-comma", "decompile"}));
   EXPECT_EQ(complete({SB_PROGRAM, "explain", "no-r"}, dir.path()),
             (std::set<std::string>{"no-route-matrix"}));
 }

@@ -72,13 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, 18000, 0, 0, ""},
         ReadingCase{"gradient whose stored sum passes 32 bits, written by the tail fill",
                     {"pendenza, 0, 2147483548"}, {}, 18000, 25, 0,
-                    "the end of the line file fills the cells up to the end of the track with the "
-                    "gradient 2147483548, which cannot be stored: plus 100 it does not fit 32 "
-                    "bits"},
+                    "the gradient 2147483548 of \"pendenza\" at 0 m cannot be stored: plus 100 "
+                    "it does not fit 32 bits"},
         ReadingCase{"gradient whose stored sum passes 32 bits, written by the next entry's fill",
                     {"pendenza, 0, 2147483548", "pendenza, 200, 0"}, {}, 18000, 25, 0,
-                    "\"pendenza\" at 200 m fills the cells before it with the gradient "
-                    "2147483548, which cannot be stored: plus 100 it does not fit 32 bits"}),
+                    "the gradient 2147483548 of \"pendenza\" at 0 m cannot be stored: plus 100 "
+                    "it does not fit 32 bits"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 // clang-format on
 

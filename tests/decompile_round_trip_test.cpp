@@ -8,9 +8,11 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../bench/long_scenario.h"
 #include "author_fixture.h"
+#include "decompile_scenarios.h"
 #include "decompiler/decompile.h"
 #include "format/route_matrix_file.h"
 #include "format/station_file.h"
@@ -38,23 +40,28 @@ CompiledTables tables_of(const Scenario& s, bool geometry) {
 }
 
 // Compiles the texts, decompiles the tables and compiles the result: the files' bytes agree,
-// and no warning is given but the one for a build without route plan.
-void expect_round_trip(const std::string& line_text, const std::string& train_text, bool geometry,
-                       const std::string& name = "S", const std::string& line = "L") {
+// and the decompiler's own check says so. A clean compile gives no warning but the one for a
+// build without route plan. Returns the decompiled files.
+DecompiledFiles expect_round_trip(const std::string& line_text, const std::string& train_text,
+                                  bool geometry, const std::string& name = "S",
+                                  const std::string& line = "L") {
   const MemoryBuild first = compile_in_memory(name, line, line_text, train_text, geometry);
-  ASSERT_TRUE(first.stopped.empty()) << first.stopped;
-  ASSERT_EQ(first.scenario->diagnostics.faults(), 0u) << line_text << train_text;
+  EXPECT_TRUE(first.stopped.empty()) << first.stopped;
+  const bool clean = first.scenario->diagnostics.faults() == 0;
   const CompiledTables t = tables_of(*first.scenario, geometry);
   const DecompiledFiles d = decompile(t, name, line);
-  EXPECT_EQ(d.warnings.size(), geometry ? 0u : 1u)
-      << (d.warnings.empty() ? "" : d.warnings.front()) << "\n"
-      << d.line_file << d.train_file;
+  if (clean) {
+    EXPECT_EQ(d.warnings.size(), geometry ? 0u : 1u)
+        << (d.warnings.empty() ? "" : d.warnings.front()) << "\n"
+        << d.line_file << d.train_file;
+  }
   const MemoryBuild again = compile_in_memory(name, line, d.line_file, d.train_file, geometry);
-  ASSERT_TRUE(again.stopped.empty()) << again.stopped;
+  EXPECT_TRUE(again.stopped.empty()) << again.stopped;
   const Scenario& a = *first.scenario;
   const Scenario& b = *again.scenario;
   const std::string context = first_difference(t, b).value_or("") + "\n" + line_text + train_text +
                               "--- decompiled:\n" + d.line_file + d.train_file;
+  EXPECT_TRUE(d.same_bytes) << d.difference << "\n" << context;
   EXPECT_TRUE(encode_station_file(a.station_table) == encode_station_file(b.station_table))
       << context;
   EXPECT_TRUE(encode_track_file(a.track_table) == encode_track_file(b.track_table)) << context;
@@ -63,6 +70,149 @@ void expect_round_trip(const std::string& line_text, const std::string& train_te
                 encode_route_matrix_file(b.route_matrix))
         << context;
   }
+  return d;
+}
+
+// One scenario of each kind that came back with other bytes before, or with other bytes and no
+// warning at all.
+TEST(DecompileRoundTrip, EachKindOfScenarioThatOnceCameBackOtherwise) {
+  using scenario_text::row;
+  struct Case {
+    const char* what;
+    std::int64_t length;
+    std::string line_body, train_body;
+  } cases[] = {
+      {"a gradient in the last cells of the run-out", 1000,
+       row("pendenza", {7900, 7}) + row("pendenza", {50, -100}) + row("pendenza", {50, 155}), ""},
+      {"a signal whose dx wraps, and one with a negative s1", 10000, "",
+       row("segnale", {5000, 2, 3, 0, 0, 0, 65538, 2, 0, 0, 0}) +
+           row("segnale", {7000, 0, -1, 0, 0, 3, 1, 4, 0, 0, 0})},
+      {"a slow order whose second speed wraps to 0, and one of a negative speed", 10000, "",
+       row("rallentamento", {5000, 60, 400, 1, 1, 65536}) +
+           row("rallentamento", {8000, -5, 400, 70000, 1, 0})},
+      {"overlapping mountain-side stretches with markers", 10000,
+       row("montagna", {2000, 3000, 12}) + row("montagna", {2100, 2500, 14}) +
+           row("montagna", {2600, 4000, 11}),
+       ""},
+      {"a signboard whose cell a station's stop took later", 10000,
+       row("indicatore cartello", {1000}, "PRIMO") + row("indicatore cartello", {4050}, "SOTTO"),
+       row("stazione", {4000, 22, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0}, "S")},
+      {"a curve that ends at the run-out's end", 1000, row("curvad3", {7900, 100}), ""},
+      {"a slow order 25 m off the grid with pre-warning cells", 10000, "",
+       row("rallentamento", {2025, 60, 400, 1, 1, 0})},
+      {"a route length of -6900 m with a curve", -6900,
+       row("curvad2", {0, 40}) + row("pendenza", {0, 5}), ""},
+      {"a curve at 0 m", 3000, row("curvas4", {0, 300}), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scenario_text::Files f;
+    f.length = c.length;
+    f.line_body = c.line_body;
+    f.train_body = c.train_body;
+    for (bool geometry : {true, false}) {
+      const ScenarioText text = f.text(c.what, geometry);
+      const MemoryBuild first =
+          compile_in_memory("S", "L", text.line_file, text.train_file, geometry);
+      ASSERT_EQ(first.scenario->diagnostics.faults(), 0u) << text.line_file << text.train_file;
+      expect_round_trip(text.line_file, text.train_file, geometry);
+    }
+  }
+}
+
+// The files `compile --force` writes after each fault: the example of every fault code that
+// writes files, and the faults that stop the reading after it placed something. Each comes
+// back byte for byte; where the files show which fault stopped the reading, the same fault
+// comes back.
+TEST(DecompileRoundTrip, SetsWrittenAfterEachFaultComeBack) {
+  using scenario_text::row;
+  struct Case {
+    std::string what;
+    std::string line_file, train_file;
+    int fault;  // the first fault of the compile
+    bool same_fault;
+  };
+  std::vector<Case> cases;
+  const std::set<int> shown_again = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 22, 24};
+  for (const Explanation& e : fault_explanations()) {
+    if (e.example.no_line_file) continue;
+    cases.push_back({"the example of fault " + std::to_string(e.code), example_line_file(e.example),
+                     example_train_file(e.example), e.code, shown_again.contains(e.code)});
+  }
+  const auto files = [](std::int64_t length, std::string general, std::string body,
+                        std::string train) {
+    scenario_text::Files f;
+    f.length = length;
+    f.general = std::move(general);
+    f.line_body = std::move(body);
+    f.train_body = std::move(train);
+    return f.text("", true);
+  };
+  const std::string stations =
+      row("stazione", {1000, 22, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0}, "A") +
+      row("stazione", {3000, 22, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0}, "B");
+  std::string signboards;
+  for (int k = 0; k < 82; ++k) signboards += row("indicatore cartello", {k * 100}, "C");
+  const ScenarioText extra[] = {
+      files(5000, row("lunghezza percorso", {1200000}), "", stations),
+      files(5000, row("lunghezza percorso", {-7100}), "", stations),
+      files(5000,
+            row("ripetizione segnali 9 codici", {100, 50}) +
+                row("ripetizione segnali codici", {200, 0}),
+            "", stations),
+      files(10000, "", row("curvad2", {500, 300}) + signboards, stations),
+      files(10000, "",
+            row("pendenza", {2000, 5}) + row("indicatori_vmax", {-200, 1, 1, 1, 0, 1, 1, 1, 0}),
+            stations),
+      files(
+          10000, "", "",
+          stations + row("stazione", {5025, 22, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0}, "C")),
+      files(10000, "", "",
+            stations +
+                row("stazione", {5000, 22, 300, 7, 300, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0}, "C")),
+      files(10000, "", "",
+            stations +
+                row("stazione", {5000, 22, 800, 7, 3, 1, 40000, 0, 0, 0, 0, 0, 0, 12, 0, 0}, "C")),
+      files(
+          10000, "", "",
+          stations + row("stazione", {9500, 7, 900, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0}, "C")),
+  };
+  const int extra_faults[] = {1, 25, 5, 25, 25, 8, 25, 25, 25};
+  for (std::size_t k = 0; k < std::size(extra); ++k) {
+    cases.push_back({"a reading that stops after it placed something (" + std::to_string(k) + ")",
+                     extra[k].line_file, extra[k].train_file, extra_faults[k],
+                     extra_faults[k] != 25});
+  }
+  std::set<int> came_back;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool geometry : {true, false}) {
+      const MemoryBuild first = compile_in_memory("S", "L", c.line_file, c.train_file, geometry);
+      if (!first.stopped.empty() || !first.scenario->has_cell(1)) continue;
+      const Diagnostic* fault = nullptr;
+      for (const Diagnostic& d : first.scenario->diagnostics.items) {
+        if (d.severity == Severity::kError && fault == nullptr) fault = &d;
+      }
+      if (fault == nullptr) continue;  // a curve fault without the route plan
+      EXPECT_EQ(fault->code, c.fault) << c.line_file << c.train_file;
+      const DecompiledFiles d = expect_round_trip(c.line_file, c.train_file, geometry);
+      if (c.same_fault) {
+        bool same = false;
+        for (const std::string& w : d.warnings) {
+          same = same || w.find(" fault " + std::to_string(c.fault) + ": ") != std::string::npos;
+        }
+        EXPECT_TRUE(same) << "fault " << c.fault << " does not come back:\n"
+                          << d.line_file << d.train_file;
+      }
+      came_back.insert(c.fault);
+    }
+  }
+  // Every fault but those that leave nothing to write: no line file (101), no general section
+  // (102), and the error stop (1250, 1251).
+  std::set<int> expected;
+  for (const Explanation& e : fault_explanations()) expected.insert(e.code);
+  for (int none : {101, 102, 1250, 1251}) expected.erase(none);
+  EXPECT_EQ(came_back, expected);
 }
 
 TEST(DecompileRoundTrip, BuiltInScenarioWithAndWithoutRoutePlan) {

@@ -202,6 +202,23 @@ const Case kWarnings[] = {
       "stazione, 1600, 28, 300, 0,0,0, 0,0,0, 0,0,0, 60, 12,11,1, B ",
       "stazione, 2400, 28, 300, 0,0,0, 0,0,0, 0,0,0, 60, 12,11,1, C "},
      0},
+    // Traps: each told as what it is, and a cascade told once at its cause.
+    {"curve side spelt in words", {"curva destra 4, 1500, 300"}, {}, 0},
+    {"curve keyword with both side letters", {"curvasd4, 1500, 300"}, {}, 0},
+    {"decimal comma in a whole-number value", {"pendenza, 500, 8,5"}, {}, 0},
+    {"note line holding the general section",
+     {},
+     {},
+     0,
+     {},
+     {"Linea di prova: entries from [generale] on", "lunghezza percorso, 6000", "[curve]"}},
+    {"route length written with a blank, entries past its end",
+     {},
+     {"segnale, 2000, 2, 3, 0, 0, 0, 2, 2, 0, 0, 0", "segnale, 3000, 2, 3, 0, 0, 0, 2, 2, 0, 0, 0",
+      "segnale, 4000, 2, 3, 0, 0, 0, 2, 2, 0, 0, 0"},
+     0,
+     {},
+     {"[generale]", "lunghezza percorso, 6 000", "[curve]"}},
 };
 
 const Case kFaults[] = {

@@ -136,6 +136,25 @@ TEST(LspServerStream, BadMessagesGetErrorRepliesAndTheServerGoesOn) {
   }
 }
 
+// The client's words echoed in a reply (a method's name, a document's URI) are cut to a few
+// hundred bytes, whatever their length.
+TEST(LspServerStream, EchoedNamesAreBounded) {
+  const std::string long_name(1 << 20, 'm');
+  const std::string cases[] = {
+      framed(R"({"jsonrpc":"2.0","id":5,"method":")" + long_name + R"("})"),
+      framed(R"({"jsonrpc":"2.0","id":5,"method":"textDocument/hover","params":)"
+             R"({"textDocument":{"uri":"file:///)" +
+             long_name + R"("},"position":{"line":0,"character":0}}})"),
+  };
+  for (const std::string& message : cases) {
+    const Served s = serve(kInitialize + message + kShutdown + kExit);
+    ASSERT_EQ(s.replies.size(), 3u);
+    const std::string& said = s.replies[1]["error"]["message"].text;
+    EXPECT_LT(said.size(), 1000u);
+    EXPECT_NE(said.find("mmm\xE2\x80\xA6"), std::string::npos) << said;  // cut, and marked
+  }
+}
+
 TEST(LspServerStream, AHugeContentLengthIsRefusedAndAMalformedHeaderEndsTheServer) {
   // 100 MB announced and never sent: refused without a 100 MB buffer, then a clean end.
   const Served huge = serve(kInitialize + "Content-Length: 104857600\r\n\r\n{}");

@@ -2,7 +2,9 @@
 // Windows-1252, both ways, and the edits an editor sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "lsp/documents.h"
 #include "lsp/source_files.h"
@@ -73,18 +75,114 @@ TEST(LspPositions, OffsetsAndPositionsOfAText) {
   EXPECT_EQ(line_of(text, 4), "");
 }
 
+// Lines end where the reader ends them: at CR LF, at a lone LF and at a lone CR, in any mix.
+TEST(LspPositions, LinesBreakAtCrLfLoneLfAndLoneCr) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"LF", "a\nbc\n", {"a", "bc", ""}},
+      {"CR LF", "a\r\nbc\r\n", {"a", "bc", ""}},
+      {"CR alone", "a\rbc\r", {"a", "bc", ""}},
+      {"mixed", "a\r\rb\n\r\nc", {"a", "", "b", "", "c"}},
+      {"LF then CR: two breaks", "a\n\rb", {"a", "", "b"}},
+      {"no break", "abc", {"abc"}},
+      {"empty", "", {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto n = static_cast<std::int64_t>(c.lines.size());
+    EXPECT_EQ(line_count(c.text), n);
+    const LineIndex index(c.text);
+    for (std::int64_t k = 0; k < n; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(line_of(c.text, k), c.lines[static_cast<std::size_t>(k)]);
+      EXPECT_EQ(index.line(k), c.lines[static_cast<std::size_t>(k)]);
+      // The start of each line and back again.
+      const std::size_t start = utf8_offset(c.text, {k, 0});
+      EXPECT_EQ(c.text.substr(start, c.lines[static_cast<std::size_t>(k)].size()),
+                c.lines[static_cast<std::size_t>(k)]);
+      EXPECT_EQ(position_of(c.text, start).line, k);
+      EXPECT_EQ(position_of(c.text, start).character, 0);
+    }
+    EXPECT_EQ(line_of(c.text, n), "");
+    EXPECT_EQ(index.line(n), "");
+  }
+  // A long text: the index, which keeps every 32nd line's start, finds every line.
+  std::string many;
+  for (int k = 0; k < 1000; ++k)
+    many += std::to_string(k) + (k % 3 == 0 ? "\r" : k % 3 == 1 ? "\n" : "\r\n");
+  const LineIndex index(many);
+  for (const std::int64_t k : {0, 31, 32, 33, 63, 64, 500, 998, 999}) {
+    EXPECT_EQ(index.line(k), std::to_string(k));
+  }
+  EXPECT_EQ(index.line(1000), "");
+  // The code page is decided line by line, at the same breaks: a lone CR ends the line that
+  // stays UTF-8.
+  EXPECT_EQ(to_file_text("\xC3\xA0\r\xE2\x9C\x93\r\xC3\xA0"), "\xE0\r\xE2\x9C\x93\r\xE0");
+}
+
 TEST(LspPositions, IncrementalAndFullChangesApply) {
-  std::string text = "segnale, 10\r\nvelocita, 0, 80\n";
-  apply_change(text, parse_json(R"({"range":{"start":{"line":1,"character":13},
-      "end":{"line":1,"character":15}},"text":"\u00e0\ud83d\ude00"})"));
+  std::string text = changed_text("segnale, 10\r\nvelocita, 0, 80\n", parse_json(R"([
+      {"range":{"start":{"line":1,"character":13},"end":{"line":1,"character":15}},
+       "text":"\u00e0\ud83d\ude00"}])"));
   EXPECT_EQ(text, "segnale, 10\r\nvelocita, 0, \xC3\xA0\xF0\x9F\x98\x80\n");
-  // After the emoji (two units) comes the line end.
-  apply_change(text, parse_json(R"({"range":{"start":{"line":1,"character":16},
-      "end":{"line":2,"character":0}},"text":"!"})"));
-  EXPECT_EQ(text, "segnale, 10\r\nvelocita, 0, \xC3\xA0\xF0\x9F\x98\x80!");
-  apply_change(text, parse_json(R"({"text":"new"})"));
-  EXPECT_EQ(text, "new");
-  EXPECT_THROW(apply_change(text, parse_json(R"({"range":{}})")), std::runtime_error);
+  // After the emoji (two units) comes the line end; each change applies to the text the one
+  // before left.
+  text = changed_text(text, parse_json(R"([
+      {"range":{"start":{"line":1,"character":16},"end":{"line":2,"character":0}},"text":"!"},
+      {"range":{"start":{"line":0,"character":9},"end":{"line":0,"character":99}},"text":"2"}])"));
+  EXPECT_EQ(text, "segnale, 2\r\nvelocita, 0, \xC3\xA0\xF0\x9F\x98\x80!");
+  // A lone CR ends a line as the reader reads it.
+  EXPECT_EQ(changed_text("a\rb\rc", parse_json(R"([{"range":{"start":{"line":2,"character":0},
+      "end":{"line":2,"character":1}},"text":"z"}])")),
+            "a\rb\rz");
+  EXPECT_EQ(changed_text(text, parse_json(R"([{"text":"new"}])")), "new");
+}
+
+// A change with one item that cannot apply is refused whole: the text stays as it was, and
+// the reason names the item.
+TEST(LspPositions, AChangeWithABadItemIsRefusedWhole) {
+  const std::string text = "ab\ncd\n";  // three lines, the last one empty
+  const std::string good =
+      R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":1}},"text":"X"})";
+  const struct {
+    const char* item;
+    const char* says;
+  } cases[] = {
+      {R"({"range":{"start":{"line":9,"character":0},"end":{"line":9,"character":0}},"text":"y"})",
+       "reaches line 10 of a text of 3 lines"},
+      {R"({"range":{"start":{"line":1,"character":1},"end":{"line":1,"character":0}},"text":"y"})",
+       "ends before it starts"},
+      {R"({"range":{"start":{"line":-1,"character":0},"end":{"line":0,"character":0}},"text":"y"})",
+       "start is not a line and a character"},
+      {R"({"range":{"start":{"line":0,"character":0.5},"end":{"line":0,"character":1}},"text":"y"})",
+       "start is not a line and a character"},
+      {R"({"range":{"start":{"line":0,"character":0}},"text":"y"})",
+       "end is not a line and a character"},
+      {R"({"range":[],"text":"y"})", "its range is not an object"},
+      {R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}}})",
+       "has no text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    // The good item first: it is not applied either.
+    const Json changes = parse_json("[" + good + "," + c.item + "]");
+    try {
+      changed_text(text, changes);
+      ADD_FAILURE() << "applied";
+    } catch (const ChangeRefused& e) {
+      EXPECT_NE(std::string(e.what()).find("change 2 of 2"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(changed_text(text, parse_json("{}")), ChangeRefused);
+  // The line just past the last line break exists (it is empty); a character past a line's
+  // end stands at its end.
+  EXPECT_EQ(changed_text(text, parse_json(R"([{"range":{"start":{"line":2,"character":0},
+      "end":{"line":2,"character":5}},"text":"e"}])")),
+            "ab\ncd\ne");
 }
 
 TEST(LspSourceFiles, FileNamesTellTheKindsApart) {
@@ -97,7 +195,12 @@ TEST(LspSourceFiles, FileNamesTellTheKindsApart) {
   } cases[] = {
       {"/w/Monte_linea.txt", SourceKind::kLine, "/w/", "Monte", ""},
       {"/w/Monte_L1-.txt", SourceKind::kTrain, "/w/", "Monte", "L1"},
-      {"Monte_L 1_x-.txt", SourceKind::kTrain, "", "Monte", "L 1_x"},
+      // With no line file known, at the last "_", as `check` splits a train file's name.
+      {"Monte_L 1_x-.txt", SourceKind::kTrain, "", "Monte_L 1", "x"},
+      {"/w/Roccalta_ Valfiorita_LINEA 7-.txt", SourceKind::kTrain, "/w/", "Roccalta_ Valfiorita",
+       "LINEA 7"},
+      {"/w/Monte_-.txt", SourceKind::kOther, "/w/", "", ""},
+      {"/w/_L1-.txt", SourceKind::kOther, "/w/", "", ""},
       {"C:\\w\\A_B-.txt", SourceKind::kTrain, "C:\\w\\", "A", "B"},
       {"/w/_linea.txt", SourceKind::kOther, "/w/", "", ""},
       {"/w/notes.txt", SourceKind::kOther, "/w/", "", ""},
@@ -111,11 +214,25 @@ TEST(LspSourceFiles, FileNamesTellTheKindsApart) {
     EXPECT_EQ(n.scenario, c.scenario);
     EXPECT_EQ(n.line, c.line);
   }
-  // The scenario name holds "_" when a line file of that longer name is known.
-  const SourceName longer = source_name(
-      "/w/Val_Verde_L1-.txt", [](const std::string& p) { return p == "/w/Val_Verde_linea.txt"; });
-  EXPECT_EQ(longer.scenario, "Val_Verde");
-  EXPECT_EQ(longer.line, "L1");
+  // A known line file decides where the scenario's name ends: the longest one known.
+  const struct {
+    std::vector<std::string> known;
+    const char* scenario;
+    const char* line;
+  } known_cases[] = {
+      {{"/w/Val_linea.txt"}, "Val", "Verde_L_1"},
+      {{"/w/Val_linea.txt", "/w/Val_Verde_linea.txt"}, "Val_Verde", "L_1"},
+      {{"/w/Val_Verde_L_linea.txt"}, "Val_Verde_L", "1"},
+      {{"/w/Other_linea.txt", "/Val_linea.txt"}, "Val_Verde_L", "1"},  // none of its own
+  };
+  for (const auto& c : known_cases) {
+    SCOPED_TRACE(c.known[0]);
+    const SourceName n = source_name("/w/Val_Verde_L_1-.txt", [&](const std::string& p) {
+      return std::find(c.known.begin(), c.known.end(), p) != c.known.end();
+    });
+    EXPECT_EQ(n.scenario, c.scenario);
+    EXPECT_EQ(n.line, c.line);
+  }
 }
 
 TEST(LspSourceFiles, UrisAndPathsConvertBothWays) {
@@ -125,6 +242,12 @@ TEST(LspSourceFiles, UrisAndPathsConvertBothWays) {
   EXPECT_EQ(path_of_uri("file://localhost/x"), "/x");
   EXPECT_EQ(path_of_uri("untitled:1"), std::nullopt);
   EXPECT_EQ(path_of_uri("file://server/share/x"), std::nullopt);
+  // A control character in the path: no file of ours, and no path cut short at a NUL.
+  for (const char* uri : {"file:///etc/shadow%00_L-.txt", "file:///w/a%0A_L-.txt",
+                          "file:///w/a%1f_linea.txt", "file:///w/a%7F_linea.txt"}) {
+    SCOPED_TRACE(uri);
+    EXPECT_EQ(path_of_uri(uri), std::nullopt);
+  }
   for (const std::string path : {"/home/a b/Citt\xC3\xA0_L#1-.txt", "/x%y/z"}) {
     EXPECT_EQ(path_of_uri(uri_of_path(path)), path);
   }

@@ -3,10 +3,18 @@
 // to hover, signature help, completion, the outline and quick fixes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <new>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "lsp/check_schedule.h"
+#include "lsp/document_check.h"
 #include "lsp/protocol_diagnostics.h"
 #include "lsp/server.h"
 #include "lsp/source_files.h"
@@ -63,17 +71,19 @@ class Editor {
                .set("contentChanges",
                     Json::array().push(Json::object().set("text", Json::string(text)))));
   }
-  // Runs the pending checks; the diagnostics published for each URI, last ones only.
-  void check(const std::function<bool(const std::string&)>& superseded = {}) {
-    server_.check_pending(superseded);
-  }
+  // Runs the pending checks, due or not.
+  void check() { server_.check_pending(); }
+  LanguageServer& server() { return server_; }
   // The diagnostics last published for the path; nullptr when none were.
   const Json* diagnostics(const std::string& path) const {
+    return diagnostics_of_uri(uri_of_path(path));
+  }
+  const Json* diagnostics_of_uri(const std::string& uri) const {
     const Json* last = nullptr;
     for (const Json& m : sent_) {
       const Json* method = m.find("method");
       if (method != nullptr && method->text == "textDocument/publishDiagnostics" &&
-          m["params"]["uri"].text == uri_of_path(path)) {
+          m["params"]["uri"].text == uri) {
         last = &m["params"];
       }
     }
@@ -87,6 +97,17 @@ class Editor {
                              .set("character", Json::of(static_cast<double>(character))));
   }
   void forget() { sent_.clear(); }
+  // The messages the server said in the editor's log.
+  std::vector<std::string> logged() const {
+    std::vector<std::string> lines;
+    for (const Json& m : sent_) {
+      const Json* method = m.find("method");
+      if (method != nullptr && method->text == "window/logMessage") {
+        lines.push_back(m["params"]["message"].text);
+      }
+    }
+    return lines;
+  }
 
  private:
   std::vector<Json> sent_;
@@ -180,12 +201,339 @@ TEST(LspServer, AChangeOfTheLineFileRechecksItsOpenTrainFiles) {
   EXPECT_EQ(e.diagnostics(dir.file("Altro_L1-.txt")), nullptr);  // another scenario: not
 }
 
-TEST(LspServer, ACheckSupersededByAWaitingChangeIsNotPublished) {
+// A check whose texts changed while it ran (its document's, or its line file's, or its
+// pairing) is not published: the check of the change is waiting.
+TEST(LspServer, ACheckOvertakenByAChangeIsNotPublished) {
   TempDir dir;
+  const std::string line = dir.file("Monte_linea.txt");
+  const std::string train = dir.file("Monte_L1-.txt");
+  const struct {
+    const char* name;
+    std::function<void(Editor&)> meanwhile;
+  } cases[] = {
+      {"the train file changes", [&](Editor& e) { e.replace(train, kFaultyTrain, 2); }},
+      {"its line file changes", [&](Editor& e) { e.replace(line, kLine + " ", 2); }},
+      {"its line file closes",
+       [&](Editor& e) {
+         e.notify("textDocument/didClose",
+                  Json::object().set("textDocument",
+                                     Json::object().set("uri", Json::string(uri_of_path(line)))));
+       }},
+      {"it closes and opens again",
+       [&](Editor& e) {
+         e.notify("textDocument/didClose",
+                  Json::object().set("textDocument",
+                                     Json::object().set("uri", Json::string(uri_of_path(train)))));
+         e.open(train, kFaultyTrain);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor e;
+    e.open(line, kLine);
+    e.open(train, kTrain);
+    e.check();
+    e.replace(train, kTrain + " ", 2);
+    std::optional<CheckJob> job = e.server().take_check(LanguageServer::Clock::time_point::max());
+    ASSERT_TRUE(job.has_value());
+    ASSERT_EQ(job->uri, uri_of_path(train));
+    c.meanwhile(e);
+    e.forget();
+    e.server().finish_check(run_check(std::move(*job)));
+    EXPECT_EQ(e.diagnostics(train), nullptr);
+    e.check();  // the check of what changed meanwhile
+    ASSERT_NE(e.diagnostics(train), nullptr);
+  }
+  // A document closed and opened again at once, as its first check runs: that check is of the
+  // text before.
+  Editor e;
+  e.open(line, kLine);
+  e.open(train, kFaultyTrain);
+  std::optional<CheckJob> job;
+  while ((job = e.server().take_check(LanguageServer::Clock::time_point::max())) &&
+         job->uri != uri_of_path(train)) {
+  }
+  ASSERT_TRUE(job.has_value());
+  e.notify("textDocument/didClose",
+           Json::object().set("textDocument",
+                              Json::object().set("uri", Json::string(uri_of_path(train)))));
+  e.open(train, kTrain);
+  e.forget();
+  e.server().finish_check(run_check(std::move(*job)));
+  EXPECT_EQ(e.diagnostics(train), nullptr);
+}
+
+// The check of a document is due a fixed delay after the last change that concerns it;
+// requests and other notifications leave the deadline where it is.
+TEST(LspServer, TheCheckIsDueADelayAfterTheLastChangeWhateverElseComes) {
+  using namespace std::chrono_literals;
+  TempDir dir;
+  const std::string line = dir.file("Monte_linea.txt");
+  const std::string train = dir.file("Monte_L1-.txt");
+  Editor e;
+  LanguageServer& server = e.server();
+  const LanguageServer::Clock::time_point t0{};
+  const auto message = [](const std::string& method, Json params) {
+    return Json::object()
+        .set("jsonrpc", Json::string("2.0"))
+        .set("method", Json::string(method))
+        .set("params", std::move(params));
+  };
+  const auto open = [&](const std::string& path, const std::string& text) {
+    return message(
+        "textDocument/didOpen",
+        Json::object().set("textDocument", Json::object()
+                                               .set("uri", Json::string(uri_of_path(path)))
+                                               .set("version", Json::of(1.0))
+                                               .set("text", Json::string(text))));
+  };
+  server.handle(open(train, kTrain), t0);
+  EXPECT_EQ(server.next_check_due(), t0 + kCheckDelay);
+  // A hover every few milliseconds: the deadline stays.
+  for (auto t = t0 + 5ms; t < t0 + 100ms; t += 5ms) {
+    Json hover = e.at(train, 1, 1);
+    server.handle(Json::object()
+                      .set("jsonrpc", Json::string("2.0"))
+                      .set("id", Json::of(1.0))
+                      .set("method", Json::string("textDocument/hover"))
+                      .set("params", std::move(hover)),
+                  t);
+    EXPECT_EQ(server.next_check_due(), t0 + kCheckDelay);
+  }
+  EXPECT_FALSE(server.take_check(t0 + kCheckDelay - 1ms).has_value());
+  ASSERT_TRUE(server.take_check(t0 + kCheckDelay).has_value());
+  EXPECT_FALSE(server.has_pending());
+
+  // A change moves its document's deadline; a change of the line file moves the deadlines of
+  // the train files of its folder too.
+  server.handle(open(train, kTrain + " "), t0 + 200ms);
+  server.handle(open(line, kLine), t0 + 210ms);
+  EXPECT_EQ(server.next_check_due(), t0 + 210ms + kCheckDelay);
+  EXPECT_FALSE(server.take_check(t0 + 239ms).has_value());
+  std::set<std::string> due;
+  while (const auto job = server.take_check(t0 + 240ms)) due.insert(job->uri);
+  EXPECT_EQ(due, (std::set<std::string>{uri_of_path(line), uri_of_path(train)}));
+}
+
+// A change is applied whole or not at all: one bad item keeps the text and the version, asks
+// for no check, and says why in the editor's log.
+TEST(LspServer, ARefusedChangeKeepsTheTextAndVersionAndIsLogged) {
+  TempDir dir;
+  const std::string train = dir.file("Monte_L1-.txt");
   Editor e;
   e.open(dir.file("Monte_linea.txt"), kLine);
-  e.check([](const std::string&) { return true; });
-  EXPECT_EQ(e.diagnostics(dir.file("Monte_linea.txt")), nullptr);
+  e.open(train, kTrain);
+  e.check();
+  const Json good = Json::object()
+                        .set("range", parse_json(R"({"start":{"line":0,"character":0},
+                                                    "end":{"line":0,"character":1}})"))
+                        .set("text", Json::string("x"));
+  const Json bad = Json::object()
+                       .set("range", parse_json(R"({"start":{"line":40,"character":0},
+                                                   "end":{"line":40,"character":0}})"))
+                       .set("text", Json::string("y"));
+  e.notify("textDocument/didChange",
+           Json::object()
+               .set("textDocument", Json::object()
+                                        .set("uri", Json::string(uri_of_path(train)))
+                                        .set("version", Json::of(2.0)))
+               .set("contentChanges", Json::array().push(good).push(bad)));
+  const Document* d = e.server().documents().find(uri_of_path(train));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->text, kTrain);
+  EXPECT_EQ(d->version, 1);
+  EXPECT_FALSE(e.server().has_pending());
+  ASSERT_EQ(e.logged().size(), 1u);
+  EXPECT_NE(e.logged()[0].find("stays at version 1: change 2 of 2: its range reaches line 41"),
+            std::string::npos)
+      << e.logged()[0];
+  // A notification without what it needs is logged too, with the method's name bounded.
+  const std::string long_method(100000, 'm');
+  e.notify(long_method, Json::object());  // unknown notifications are ignored
+  e.notify("textDocument/didOpen", Json::object());
+  ASSERT_EQ(e.logged().size(), 2u);
+  EXPECT_NE(e.logged()[1].find("\"textDocument/didOpen\" was not applied: no \"textDocument\""),
+            std::string::npos)
+      << e.logged()[1];
+}
+
+// A check that fails in any way, a failure of the system or of memory or something no one
+// expected, gives a diagnostic instead of ending the server.
+TEST(LspServer, AFailingCheckBecomesADiagnostic) {
+  TempDir dir;
+  const struct {
+    ScenarioCheck check;
+    const char* says;
+  } cases[] = {
+      {[](const std::string&, const std::string&, const std::string&,
+          std::unordered_map<std::string, std::string>) -> CheckedPair {
+         throw std::runtime_error("a broken disk");
+       },
+       "the check of this scenario stopped: a broken disk"},
+      {[](const std::string&, const std::string&, const std::string&,
+          std::unordered_map<std::string, std::string>) -> CheckedPair { throw std::bad_alloc(); },
+       "the check of this scenario stopped: it ran out of memory"},
+      {[](const std::string&, const std::string&, const std::string&,
+          std::unordered_map<std::string, std::string>) -> CheckedPair { throw 7; },
+       "the check of this scenario stopped: an unexpected failure"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    Editor e;
+    e.open(dir.file("Monte_L1-.txt"), kTrain);
+    std::optional<CheckJob> job = e.server().take_check(LanguageServer::Clock::time_point::max());
+    ASSERT_TRUE(job.has_value());
+    e.server().finish_check(run_check(std::move(*job), c.check));
+    const Json* published = e.diagnostics(dir.file("Monte_L1-.txt"));
+    ASSERT_NE(published, nullptr);
+    ASSERT_EQ((*published)["diagnostics"].items.size(), 1u);
+    EXPECT_EQ((*published)["diagnostics"].items[0]["message"].text, c.says);
+  }
+}
+
+// A file of junk gets the diagnostics `check` shows by default, and one last item that counts
+// the rest.
+TEST(LspServer, DiagnosticsAreLimitedWithALastItemThatCountsTheRest) {
+  TempDir dir;
+  std::string junk;
+  for (int k = 0; k < 500; ++k) junk += "x\n";
+  // 30 signals at 5000 to 5029 m: 25 in cell 101, 5 in cell 102 (5025 m rounds to the even
+  // cell), so 28 faults, of which 20 are kept.
+  std::string signals;
+  for (int k = 0; k < 30; ++k)
+    signals += "segnale, " + std::to_string(5000 + k) + ", 0, 1,0,0, 0, 0, 1,0,0, 0\n";
+  const struct {
+    const char* name;
+    std::string train;
+    std::size_t kept;
+    const char* says;
+  } cases[] = {
+      {"junk lines", train_with(junk), 50,
+       "450 more warnings were found and not shown: the editor shows the first 20 faults of a "
+       "scenario and the first 50 warnings of each file; \"scenario_builder check "
+       "--error-limit=0 --warning-limit=0\" lists them all"},
+      {"faults", train_with(signals), 20, "8 more faults were found and not shown"},
+      {"both", train_with(signals + junk), 70, "8 more faults and 450 more warnings were found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor e;
+    e.open(dir.file("Monte_linea.txt"), kLine);
+    e.open(dir.file("Monte_L1-.txt"), c.train);
+    e.check();
+    const Json& items = (*e.diagnostics(dir.file("Monte_L1-.txt")))["diagnostics"];
+    ASSERT_EQ(items.items.size(), c.kept + 1);
+    const Json& last = items.items.back();
+    EXPECT_EQ(last["severity"].number, 3);
+    EXPECT_EQ(range_text(last), "0:0-0:0");
+    EXPECT_NE(last["message"].text.find(c.says), std::string::npos) << last["message"].text;
+  }
+}
+
+// A document whose name tells no kind of scenario file, or that is no file at all, is not
+// checked, and one item says why and which names the two kinds take.
+TEST(LspServer, ADocumentNamedAsNoScenarioFileSaysWhichNamesAreChecked) {
+  TempDir dir;
+  const struct {
+    std::string uri;
+    const char* says;
+  } cases[] = {
+      {uri_of_path(dir.file("Valbruna_R12.txt")), "the name \"Valbruna_R12.txt\" tells neither"},
+      {uri_of_path(dir.file("Valbruna_Linea.txt")),
+       "the name \"Valbruna_Linea.txt\" tells neither"},
+      {"untitled:Untitled-1", "this document is not a file on this computer"},
+      // The path stops at no NUL: /etc/shadow is not read as a line file.
+      {"file:///etc/shadow%00_L-.txt", "this document is not a file on this computer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uri);
+    Editor e;
+    e.notify("textDocument/didOpen",
+             Json::object().set("textDocument", Json::object()
+                                                    .set("uri", Json::string(c.uri))
+                                                    .set("version", Json::of(1.0))
+                                                    .set("text", Json::string(kTrain))));
+    e.check();
+    const Json* published = e.diagnostics_of_uri(c.uri);
+    ASSERT_NE(published, nullptr);
+    const Json& item = (*published)["diagnostics"];
+    ASSERT_EQ(item.items.size(), 1u);
+    EXPECT_EQ(item.items[0]["severity"].number, 3);
+    const std::string& message = item.items[0]["message"].text;
+    EXPECT_TRUE(message.starts_with("Not checked: ")) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_NE(message.find("SCENARIO_linea.txt"), std::string::npos) << message;
+    EXPECT_NE(message.find("SCENARIO_LINE-.txt"), std::string::npos) << message;
+  }
+}
+
+// A train file pairs with its line file as `check` pairs them: at the last "_" of its name, or
+// where an open or saved line file says the scenario's name ends; again whenever a line file
+// opens or closes.
+TEST(LspServer, ATrainFilePairsAgainWhenALineFileOpensOrCloses) {
+  TempDir dir;
+  const std::string train = dir.file("Monte_L_1-.txt");
+  const std::string line = dir.file("Monte_linea.txt");
+  const auto missing = [&](Editor& e) {
+    std::string said;
+    for (const Json& d : (*e.diagnostics(train))["diagnostics"].items)
+      said += d["message"].text + "\n";
+    return said;
+  };
+  Editor e;
+  e.open(train, kTrain);
+  e.check();
+  // No line file known: the scenario is "Monte_L", whose line file is missing.
+  EXPECT_NE(missing(e).find("Monte_L_linea.txt"), std::string::npos) << missing(e);
+  e.open(line, kLine);
+  e.check();
+  EXPECT_EQ(missing(e), "");
+  // Closed and never saved: the last "_" again.
+  e.notify("textDocument/didClose",
+           Json::object().set("textDocument",
+                              Json::object().set("uri", Json::string(uri_of_path(line)))));
+  e.check();
+  EXPECT_NE(missing(e).find("Monte_L_linea.txt"), std::string::npos) << missing(e);
+  // Saved on disk, which the editor reports as a watched file's change.
+  write_bytes(line, kLine);
+  e.notify("workspace/didChangeWatchedFiles",
+           Json::object().set("changes",
+                              Json::array().push(Json::object()
+                                                     .set("uri", Json::string(uri_of_path(line)))
+                                                     .set("type", Json::of(1.0)))));
+  e.check();
+  EXPECT_EQ(missing(e), "");
+}
+
+// A file with lone CRs, or mixed line ends, gets its diagnostics at the lines and columns the
+// reader reads.
+TEST(LspServer, LoneCrAndMixedLineEndsGiveTheReadersLinesAndColumns) {
+  TempDir dir;
+  const std::string body =
+      "[generale]|velocita, 0, 60|aderenza, 0, 100|  aderenzza, 0, 100|"
+      "segnale, 5000, 0, 1,0,0, 0, 0, 1,0,0, 0|segnale, 5010, 0, 1,0,0, 0, 0, 1,0,0, 0|[fine]|";
+  for (const std::string end : {"\r", "\r\n", "\n", "mixed"}) {
+    SCOPED_TRACE(end == "\r" ? "CR" : end == "\r\n" ? "CR LF" : end);
+    std::string text;
+    int k = 0;
+    for (const char c : body) {
+      if (c != '|') {
+        text += c;
+      } else {
+        text += end != "mixed" ? end : (k % 3 == 0 ? "\r" : k % 3 == 1 ? "\r\n" : "\n");
+        ++k;
+      }
+    }
+    Editor e;
+    e.open(dir.file("Monte_linea.txt"), kLine);
+    e.open(dir.file("Monte_L1-.txt"), text);
+    e.check();
+    std::vector<std::string> ranges;
+    for (const Json& d : (*e.diagnostics(dir.file("Monte_L1-.txt")))["diagnostics"].items) {
+      ranges.push_back(range_text(d));
+    }
+    EXPECT_EQ(ranges, (std::vector<std::string>{"3:2-3:11", "5:0-5:7"}));
+  }
 }
 
 TEST(LspServer, LineFileDiagnosticsAndUnheldCharactersInUtf16Columns) {

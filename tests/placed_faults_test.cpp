@@ -79,10 +79,9 @@ TEST(PlacedFaults, EveryFaultOfTheBoundaryScenariosHasAPlaceAndComesOnce) {
   const std::vector<Generated> cases = boundary_scenarios();
   std::size_t faults = 0;
   for (const Generated& g : cases) {
-    const CheckedPair checked =
-        check_scenario_texts("", "Prova", "L1",
-                             {{line_file_leaf("Prova"), g.line_file},
-                              {train_file_leaf("Prova", "L1"), g.train_file}});
+    const CheckedPair checked = check_scenario_texts(
+        "", "Prova", "L1",
+        {{line_file_leaf("Prova"), g.line_file}, {train_file_leaf("Prova", "L1"), g.train_file}});
     std::set<std::tuple<std::int32_t, std::string, std::int64_t, std::string>> seen;
     for (const Diagnostic& d : checked.diagnostics) {
       if (d.severity != Severity::kError) continue;

@@ -4,19 +4,14 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, writeFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, writeFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import {
-  createProtocolConnection,
-  StreamMessageReader,
-  StreamMessageWriter,
   InitializeRequest,
   InitializedNotification,
   DidOpenTextDocumentNotification,
   DidChangeTextDocumentNotification,
-  PublishDiagnosticsNotification,
   HoverRequest,
   SignatureHelpRequest,
   CompletionRequest,
@@ -25,8 +20,8 @@ import {
   ShutdownRequest,
   ExitNotification,
 } from 'vscode-languageserver-protocol/node.js';
+import { program, scratch, start, uriOf, withServer } from './session.mjs';
 
-const program = process.env.SB_PROGRAM;
 if (!program) throw new Error('SB_PROGRAM names the scenario_builder to test');
 
 const LINE = '[generale]\nlunghezza percorso, 20000\n[curve]\n[fine]\n';
@@ -38,41 +33,8 @@ const FAULTY_TRAIN =
   'segnale, 5000, 0, 1,0,0, 0, 0, 1,0,0, 0\n' +
   'segnale, 5010, 0, 1,0,0, 0, 0, 1,0,0, 0\n[fine]\n';
 
-function start() {
-  const child = spawn(program, ['lsp'], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const connection = createProtocolConnection(
-    new StreamMessageReader(child.stdout),
-    new StreamMessageWriter(child.stdin),
-  );
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
-  // A server that stops answering (or whose replies cannot be read) is ended after a while,
-  // so that the test fails instead of waiting for ever.
-  const watchdog = setTimeout(() => child.kill(), 30000);
-  watchdog.unref();
-  child.on('exit', () => clearTimeout(watchdog));
-  // Every publication, and a way to wait for the next one of a document that satisfies a test.
-  const published = [];
-  const waiters = [];
-  connection.onNotification(PublishDiagnosticsNotification.type, (params) => {
-    published.push(params);
-    for (const w of [...waiters]) {
-      if (w.uri === params.uri && w.accept(params)) {
-        waiters.splice(waiters.indexOf(w), 1);
-        w.resolve(params);
-      }
-    }
-  });
-  const next = (uri, accept = () => true) =>
-    new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error('no diagnostics for ' + uri)), 10000);
-      waiters.push({ uri, accept, resolve: (p) => { clearTimeout(timer); resolve(p); } });
-    });
-  connection.listen();
-  return { child, connection, exited, published, next };
-}
-
 test('an editor session: diagnostics, re-checks, hover, help, completion, outline, fix', async () => {
-  const dir = mkdtempSync(join(tmpdir(), 'sb-lsp-'));
+  const dir = scratch();
   let server; // ended when an assertion fails midway: a server left running keeps node waiting
   try {
     const linePath = join(dir, 'Monte_linea.txt');
@@ -171,14 +133,15 @@ test('an editor session: diagnostics, re-checks, hover, help, completion, outlin
     assert.deepEqual((await fixed).diagnostics, []);
 
     // A change of the line file re-checks the train file: its signals now lie in the run-out
-    // after a shorter route.
+    // after a shorter route, told once at the first with a count of the others.
     const rechecked = next(trainUri, (p) => p.diagnostics.length > 0);
     await connection.sendNotification(DidChangeTextDocumentNotification.type, {
       textDocument: { uri: lineUri, version: 2 },
       contentChanges: [{ text: LINE.replace('20000', '3000') }],
     });
     const beyond = (await rechecked).diagnostics;
-    assert.deepEqual(beyond.map((d) => [d.code, d.range.start.line]), [['in-run-out', 4], ['in-run-out', 5]]);
+    assert.deepEqual(beyond.map((d) => [d.code, d.range.start.line]), [['in-run-out', 4]]);
+    assert.match(beyond[0].message, /and 1 more entry/);
 
     await connection.sendRequest(ShutdownRequest.type);
     await connection.sendNotification(ExitNotification.type);
@@ -186,6 +149,135 @@ test('an editor session: diagnostics, re-checks, hover, help, completion, outlin
     connection.dispose();
   } finally {
     if (server && server.exitCode === null) server.kill();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const change = (connection, uri, version, text) =>
+  connection.sendNotification(DidChangeTextDocumentNotification.type, {
+    textDocument: { uri, version }, contentChanges: [{ text }],
+  });
+
+// An editor asks for hovers as the mouse moves: they leave the check's deadline where the last
+// change set it.
+test('a change is checked in time while hovers come every 10 ms', async () => {
+  const dir = scratch();
+  try {
+    await withServer({}, async (s) => {
+      writeFileSync(join(dir, 'Monte_linea.txt'), LINE);
+      const trainUri = uriOf(join(dir, 'Monte_L1-.txt'));
+      await s.initialize(dir);
+      const first = s.next(trainUri, (p) => p.version === 1);
+      await s.open(trainUri, TRAIN);
+      assert.deepEqual((await first).diagnostics, []);
+      let answered = 0;
+      const hovering = setInterval(() => {
+        s.connection.sendRequest(HoverRequest.type, {
+          textDocument: { uri: trainUri }, position: { line: 1, character: 11 },
+        }).then(() => { answered += 1; }, () => {});
+      }, 10);
+      try {
+        await sleep(100);
+        const checked = s.next(trainUri, (p) => p.version === 2, 5000);
+        const changedAt = performance.now();
+        await change(s.connection, trainUri, 2, FAULTY_TRAIN);
+        const faults = (await checked).diagnostics;
+        const after = performance.now() - changedAt;
+        assert.ok(faults.some((d) => d.code === 16), JSON.stringify(faults));
+        assert.ok(after < 250, `the diagnostics came ${Math.round(after)} ms after the change`);
+        assert.ok(answered > 0);
+      } finally {
+        clearInterval(hovering);
+      }
+      assert.equal(await s.stop(), 0);
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// A train file opened before its line file exists pairs with it once it is created and opened,
+// as `check` pairs them: at the last "_", or where a known line file says the scenario's name
+// ends.
+test('a train file whose names hold "_" pairs with its line file once it is opened', async () => {
+  const cases = [
+    { train: 'Roccalta_ Valfiorita_LINEA 7-.txt', line: 'Roccalta_ Valfiorita_linea.txt',
+      missing: 'Roccalta_ Valfiorita_linea.txt' },
+    { train: 'Monte_L_1-.txt', line: 'Monte_linea.txt', missing: 'Monte_L_linea.txt' },
+  ];
+  for (const c of cases) {
+    const dir = scratch();
+    try {
+      await withServer({}, async (s) => {
+        const trainUri = uriOf(join(dir, c.train));
+        const lineUri = uriOf(join(dir, c.line));
+        await s.initialize(dir);
+        const alone = s.next(trainUri);
+        await s.open(trainUri, TRAIN);
+        const said = (await alone).diagnostics.map((d) => d.message).join('\n');
+        assert.ok(said.includes(c.missing), `${c.train}: ${said}`);
+        // The line file is created, then opened: the train file is checked with it.
+        writeFileSync(join(dir, c.line), LINE);
+        const paired = s.next(trainUri);
+        await s.open(lineUri, LINE);
+        assert.deepEqual((await paired).diagnostics, [], c.train);
+        assert.equal(await s.stop(), 0);
+      });
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }
+});
+
+// Lone CRs and mixed line ends: the reader's lines and columns.
+test('files with lone CRs or mixed line ends get their diagnostics at their places', async () => {
+  const ends = { CR: () => '\r', mixed: (k) => ['\r', '\r\n', '\n'][k % 3] };
+  for (const [name, end] of Object.entries(ends)) {
+    const dir = scratch();
+    try {
+      await withServer({}, async (s) => {
+        let k = 0;
+        const convert = (text) => text.replace(/\n/g, () => end(k++));
+        const lineUri = uriOf(join(dir, 'Monte_linea.txt'));
+        const trainUri = uriOf(join(dir, 'Monte_L1-.txt'));
+        await s.initialize(dir);
+        const lineChecked = s.next(lineUri);
+        const trainChecked = s.next(trainUri, (p) => p.diagnostics.length > 0);
+        await s.open(lineUri, convert(LINE.replace('[fine]', '  pendenzza, 100, 2\n[fine]')));
+        await s.open(trainUri, convert(FAULTY_TRAIN));
+        const where = (d) => [d.code, d.range.start.line, d.range.start.character, d.range.end.character];
+        assert.deepEqual((await lineChecked).diagnostics.map(where), [['unknown-keyword', 3, 2, 11]], name);
+        assert.deepEqual((await trainChecked).diagnostics.map(where),
+          [['unknown-keyword', 3, 0, 9], [16, 5, 0, 7]], name);
+        assert.equal(await s.stop(), 0);
+      });
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }
+});
+
+// A file whose name tells neither kind is not checked, and the editor says why.
+test('a file named as neither kind gets one item saying which names are checked', async () => {
+  const dir = scratch();
+  try {
+    await withServer({}, async (s) => {
+      await s.initialize(dir);
+      for (const leaf of ['Valbruna_R12.txt', 'Valbruna_Linea.txt']) {
+        const uri = uriOf(join(dir, leaf));
+        const told = s.next(uri);
+        await s.open(uri, TRAIN);
+        const items = (await told).diagnostics;
+        assert.equal(items.length, 1, leaf);
+        assert.equal(items[0].severity, 3, leaf);
+        assert.match(items[0].message, /^Not checked: /, leaf);
+        assert.ok(items[0].message.includes(`"${leaf}"`), items[0].message);
+        assert.match(items[0].message, /SCENARIO_linea\.txt.*SCENARIO_LINE-\.txt/, leaf);
+      }
+      assert.equal(await s.stop(), 0);
+    });
+  } finally {
     rmSync(dir, { recursive: true, force: true });
   }
 });

@@ -49,7 +49,8 @@ void remove_quietly(const std::string& path) {
 // Puts back the old outputs of the first `replaced` steps, which already have their new files
 // (an output that had none is removed again); returns the note for the failure: that nothing
 // was changed, or exactly which files stay new.
-std::string roll_back(const std::vector<Step>& steps, std::size_t replaced) {
+std::string roll_back(const std::vector<Step>& steps, std::size_t replaced,
+                      const char* nothing_changed) {
   std::vector<std::string> still_new;
   for (std::size_t j = 0; j < replaced; ++j) {
     const Step& step = steps[j];
@@ -68,7 +69,7 @@ std::string roll_back(const std::vector<Step>& steps, std::size_t replaced) {
     }
     still_new.push_back(target);
   }
-  if (still_new.empty()) return OutputSet::kNothingChanged;
+  if (still_new.empty()) return nothing_changed;
   return "it stays as it was, but " + listed(still_new) + (still_new.size() == 1 ? " is" : " are") +
          " new already: the old content could not be put back";
 }
@@ -89,7 +90,7 @@ void OutputSet::commit() {
     for (TemporaryFile& file : files_) file.seal();
   } catch (const PlatformError& e) {
     abandon();
-    throw e.with_note(kNothingChanged);
+    throw e.with_note(nothing_changed());
   }
   // Every old output gets a second name first, so that no rename below frees its blocks (which
   // takes milliseconds for a large file) and so that it can be put back.
@@ -115,18 +116,18 @@ void OutputSet::commit() {
     }
     record = join_path(*folder, kReplacementRecordLeaf);
     try {
-      write_file(record, replacement_record_text(set));
+      write_file(record, replacement_record_text(set, what_));
     } catch (const PlatformError& e) {
       drop_kept();
       abandon();
-      throw e.with_note(kNothingChanged);
+      throw e.with_note(nothing_changed());
     }
   }
   for (std::size_t k = 0; k < steps.size(); ++k) {
     try {
       steps[k].file->publish();
     } catch (const PlatformError& e) {
-      const std::string note = roll_back(steps, k);
+      const std::string note = roll_back(steps, k, nothing_changed());
       abandon();
       drop_kept();
       if (!record.empty()) remove_quietly(record);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "compiler/replacement_record.h"
 #include "platform/temporary_file.h"
 
 namespace sb {
@@ -20,7 +21,9 @@ namespace sb {
 // from being written) removes every temporary file, and every old file stays as it was.
 class OutputSet {
  public:
-  OutputSet() = default;
+  // A set of compiled files, or of the text files of a decompile (its notes and its record say
+  // which).
+  explicit OutputSet(ReplacedFiles what = ReplacedFiles::kCompiled) : what_(what) {}
   ~OutputSet();
   OutputSet(const OutputSet&) = delete;
   OutputSet& operator=(const OutputSet&) = delete;
@@ -31,7 +34,8 @@ class OutputSet {
 
   // Replaces every file of the set, in the order they were added. Throws PlatformError when a
   // file cannot be put in place: the files already replaced are put back, and the note says
-  // that no compiled file was changed, or exactly which files could not be put back.
+  // that no compiled file (or text file) was changed, or exactly which files could not be put
+  // back.
   void commit();
 
   // Removes every temporary file; the old files stay as they were.
@@ -39,8 +43,13 @@ class OutputSet {
 
   // The note for a failure before commit(): the callers that write the files add it.
   static constexpr const char* kNothingChanged = "no compiled file was changed";
+  static constexpr const char* kNoTextFileChanged = "no text file was changed";
+  const char* nothing_changed() const {
+    return what_ == ReplacedFiles::kText ? kNoTextFileChanged : kNothingChanged;
+  }
 
  private:
+  ReplacedFiles what_;
   std::deque<TemporaryFile> files_;
 };
 

@@ -8,6 +8,7 @@ namespace sb {
 namespace {
 
 constexpr std::string_view kFirstLine = "scenario_builder replacing compiled files";
+constexpr std::string_view kTextFirstLine = "scenario_builder replacing text files";
 constexpr std::string_view kLastLine = "end";
 
 std::string_view next_line(std::string_view& text) {
@@ -38,8 +39,9 @@ std::optional<PendingReplacement> parse_entry(std::string_view line) {
 
 }  // namespace
 
-std::string replacement_record_text(const std::vector<PendingReplacement>& set) {
-  std::string text(kFirstLine);
+std::string replacement_record_text(const std::vector<PendingReplacement>& set,
+                                    ReplacedFiles what) {
+  std::string text(what == ReplacedFiles::kText ? kTextFirstLine : kFirstLine);
   text += '\n';
   for (const PendingReplacement& e : set) {
     text += e.temporary + '\t' + e.target + '\t' + e.kept + '\n';
@@ -50,7 +52,8 @@ std::string replacement_record_text(const std::vector<PendingReplacement>& set) 
 }
 
 std::optional<std::vector<PendingReplacement>> parse_replacement_record(std::string_view text) {
-  if (next_line(text) != kFirstLine) return std::nullopt;
+  const std::string_view first = next_line(text);
+  if (first != kFirstLine && first != kTextFirstLine) return std::nullopt;
   std::vector<PendingReplacement> set;
   while (!text.empty()) {
     const std::string_view line = next_line(text);
@@ -72,13 +75,17 @@ bool replacement_pending(const std::string& folder) {
 std::optional<std::string> complete_interrupted_replacement(const std::string& folder) {
   const std::string record = join_path(folder, kReplacementRecordLeaf);
   if (file_kind(record) == FileKind::kMissing) return std::nullopt;
-  const auto set = parse_replacement_record(read_file(record));
+  const std::string text = read_file(record);
+  const bool text_files = text.starts_with(kTextFirstLine);
+  const char* run = text_files ? "a decompile" : "a compile";
+  const char* file = text_files ? "text file" : "compiled file";
+  const auto set = parse_replacement_record(text);
   if (!set) {
     // Only a record cut short can be malformed, and it is written whole before the first
     // rename: no output was touched under it.
     delete_file(record);
-    return "scenario_builder: removed an incomplete record " + echoed(record) +
-           " of a compile that was stopped before it replaced any compiled file";
+    return "scenario_builder: removed an incomplete record " + echoed(record) + " of " + run +
+           " that was stopped before it replaced any " + file;
   }
   std::string names;
   for (std::size_t k = 0; k < set->size(); ++k) {
@@ -94,8 +101,8 @@ std::optional<std::string> complete_interrupted_replacement(const std::string& f
     if (!e.kept.empty()) delete_file(join_path(folder, e.kept));
   }
   delete_file(record);
-  return "scenario_builder: a compile was stopped while it replaced its compiled files; the " +
-         std::string("replacement is completed now: ") + names + " are all new";
+  return "scenario_builder: " + std::string(run) + " was stopped while it replaced its " + file +
+         "s; the replacement is completed now: " + names + " are all new";
 }
 
 }  // namespace sb

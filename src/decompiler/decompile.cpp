@@ -7,6 +7,7 @@
 #include "compiler/error_stop.h"
 #include "compiler/protection.h"
 #include "compiler/stamping.h"
+#include "decompiler/decompile_protection.h"
 #include "decompiler/decompile_tables.h"
 #include "decompiler/decompile_text.h"
 #include "decompiler/decompile_warnings.h"
@@ -14,14 +15,13 @@
 #include "model/cell_geometry.h"
 #include "model/file_names.h"
 #include "reader/memorizza_dati.h"
+#include "report/diagnostics.h"
 
 namespace sb {
 namespace {
 
 // More places than this are summed up in one last warning.
 constexpr std::size_t kMostWarnings = 12;
-// The compiles that find which protection-point values stood in the author's entries.
-constexpr int kMostRounds = 6;
 
 std::string slot_name(std::size_t slot) {
   return "slot " + std::to_string(slot);
@@ -117,14 +117,11 @@ std::vector<std::string> table_differences(const CompiledTables& tables, const S
   return out;
 }
 
-}  // namespace
-
-MemoryBuild compile_in_memory(const std::string& scenario, const std::string& line,
-                              const std::string& line_text, const std::string& train_text,
-                              bool geometry) {
-  MemoryBuild b;
-  b.scenario = std::make_unique<Scenario>();
-  Scenario& s = *b.scenario;
+// Reads and compiles the two texts into `s` in memory (the protection pass and the stamping);
+// the error stop's message goes into `stopped`.
+void build_texts(Scenario& s, const std::string& scenario, const std::string& line,
+                 const std::string& line_text, const std::string& train_text, bool geometry,
+                 std::string& stopped) {
   set_names(s, scenario, line);
   s.delete_sources = false;
   s.output_policy = Scenario::OutputPolicy::kNever;
@@ -137,9 +134,55 @@ MemoryBuild compile_in_memory(const std::string& scenario, const std::string& li
     try {
       stamp(s);
     } catch (const ErrorStop& stop) {
-      b.stopped = stop.what();
+      stopped = stop.what();
     }
   }
+}
+
+// The compile of the check: the tables in memory, and of the route plan only its steps.
+struct CheckBuild {
+  std::unique_ptr<Scenario> scenario;
+  std::string stopped;
+  RouteSteps route;
+};
+
+CheckBuild check_build(const std::string& scenario, const std::string& line,
+                       const std::string& line_text, const std::string& train_text, bool geometry) {
+  CheckBuild b;
+  b.scenario = std::make_unique<Scenario>();
+  RecordedRoute recorded;
+  b.scenario->route_matrix.stream_to(&recorded);
+  struct Release {
+    RouteMatrix& route;
+    ~Release() { route.detach_sink(); }
+  } release{b.scenario->route_matrix};
+  build_texts(*b.scenario, scenario, line, line_text, train_text, geometry, b.stopped);
+  b.route = recorded.result();
+  return b;
+}
+
+const char* stop_place(ReadingStop stop) {
+  switch (stop) {
+    case ReadingStop::kGeneral:
+      return "in the line file's general section";
+    case ReadingStop::kBody:
+      return "in the line file's body (the train file was not read)";
+    case ReadingStop::kTrain:
+      return "in the train file";
+    case ReadingStop::kNone:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+MemoryBuild compile_in_memory(const std::string& scenario, const std::string& line,
+                              const std::string& line_text, const std::string& train_text,
+                              bool geometry) {
+  MemoryBuild b;
+  b.scenario = std::make_unique<Scenario>();
+  build_texts(*b.scenario, scenario, line, line_text, train_text, geometry, b.stopped);
   return b;
 }
 
@@ -155,71 +198,92 @@ std::optional<std::string> first_difference(const CompiledTables& tables, const 
 DecompiledFiles decompile(const CompiledTables& tables, const std::string& scenario,
                           const std::string& line) {
   DecompiledFiles out;
-  AuthorPoints author_points;
-  DecompiledEntries entries;
-  MemoryBuild build;
-  // The protection pass adds points of one value; a point of that value in the files stands
-  // for an author's entry where compiling the entries without it does not add it again.
-  for (int round = 0; round < kMostRounds; ++round) {
-    entries = recover_entries(tables.track, tables.stations, author_points);
-    build = compile_in_memory(scenario, line, decompiled_line_file(entries),
-                              decompiled_train_file(entries), false);
-    bool added = false;
-    const std::vector<TrackCell>& again = build.scenario->track_table;
-    for (std::size_t n = 2; n < tables.track.size(); ++n) {
-      const TrackCell& c = tables.track[n];
-      if (c.kind != kAbbattimento || c.value1 != kGeneratedPointValue) continue;
-      if (author_points.contains(n)) continue;
-      const bool made = n < again.size() && again[n].kind == kAbbattimento &&
-                        again[n].value1 == kGeneratedPointValue;
-      if (!made) {
-        author_points.insert(n);
-        added = true;
-      }
-    }
-    if (!added) break;
+  std::optional<RecoveredRoute> held;
+  const RecoveredRoute* route = nullptr;
+  if (tables.route_steps) {
+    route = &*tables.route_steps;
+  } else if (tables.route) {
+    held = recover_route(*tables.route);
+    route = &*held;
   }
-  if (tables.curves || tables.route) {
-    RecoveredCurves curves = tables.curves ? *tables.curves : recover_curves(*tables.route);
-    entries.line.curves = std::move(curves.curves);
-    entries.has_route = true;
-    if (curves.unexplained > 0) {
-      std::string metres;
-      for (std::int64_t m : curves.unexplained_metres) {
-        metres += (metres.empty() ? "" : ", ") + std::to_string(m);
-      }
-      out.warnings.push_back(named_warning(
-          "the route matrix file has " + std::to_string(curves.unexplained) +
-              " points that no curve entry makes (metre " + metres +
-              (curves.unexplained > static_cast<std::int64_t>(curves.unexplained_metres.size())
-                   ? ", ..."
-                   : "") +
-              "): the curves written make other points there",
-          kUnexplainedRoutePoints));
-    }
-  } else {
+  const bool geometry = route != nullptr;
+  // The points of the protection pass's value that the pass did not add are authors' entries.
+  std::vector<TrackCell> before_stamping = tables.track;
+  if (before_stamping.size() > 1) before_stamping[1].value1 = before_stamping[1].value2 = 0;
+  const AuthorPoints author_points = find_author_points(before_stamping);
+  const Recovery recovery = recover_entries(tables.track, tables.stations, author_points, route);
+  out.line_file = decompiled_line_file(recovery.entries);
+  out.train_file = decompiled_train_file(recovery.entries);
+  const CheckBuild build = check_build(scenario, line, out.line_file, out.train_file, geometry);
+  const Scenario& again = *build.scenario;
+
+  if (!geometry) {
     out.warnings.push_back(named_warning(
         "there is no route matrix file (a build without the route plan): the curves are "
-        "unknown and none are written; the files compile to the same bytes with "
-        "--no-geometry",
+        "unknown and none are written; the recovered files are checked without a route plan, "
+        "as compile --no-geometry compiles them",
         kNoRouteMatrix));
   }
-  out.line_file = decompiled_line_file(entries);
-  out.train_file = decompiled_train_file(entries);
+  std::vector<std::string> differences;
+  if (route != nullptr && route->unexplained > 0) {
+    std::string metres;
+    for (std::int64_t m : route->unexplained_metres) {
+      metres += (metres.empty() ? "" : ", ") + std::to_string(m);
+    }
+    if (route->unexplained > static_cast<std::int64_t>(route->unexplained_metres.size())) {
+      metres += ", ...";
+    }
+    out.warnings.push_back(named_warning(
+        "the route matrix file has " + std::to_string(route->unexplained) +
+            (route->unexplained == 1 ? " point" : " points") +
+            " that no step of the route plan makes (metre " + metres +
+            "): " + route->first_unexplained + "; the recovered curves make other points there",
+        kUnexplainedRoutePoints));
+    differences.push_back("the route matrix file, " + route->first_unexplained);
+  } else if (route != nullptr) {
+    if (std::string d = route_steps_difference(route->steps, build.route); !d.empty()) {
+      differences.push_back(std::move(d));
+    }
+  }
+  const Diagnostic* stop_fault = nullptr;
+  for (const Diagnostic& d : again.diagnostics.items) {
+    if (d.severity == Severity::kError) {
+      stop_fault = &d;
+      break;
+    }
+  }
+  if (recovery.stop != ReadingStop::kNone) {
+    std::string text = "the compiled files were written after a fault that stopped the reading " +
+                       std::string(stop_place(recovery.stop)) +
+                       "; the recovered files stop at the same place";
+    if (stop_fault != nullptr) {
+      text += ", with fault " + std::to_string(stop_fault->code) + ": " +
+              diagnostic_message(*stop_fault);
+    }
+    out.warnings.push_back(named_warning(std::move(text), kRecoveredStop));
+  }
+  for (const Diagnostic& d : again.diagnostics.items) {
+    if (d.severity != Severity::kError) continue;
+    if (recovery.stop != ReadingStop::kNone && &d == stop_fault) continue;
+    out.warnings.push_back(named_warning("compiling the recovered files reports fault " +
+                                             std::to_string(d.code) + ": " + diagnostic_message(d),
+                                         kRecoveredFault));
+  }
   if (!build.stopped.empty()) {
     out.warnings.push_back(named_warning(
-        "compiling the decompiled files ends in the error stop \"" + build.stopped + "\"",
+        "compiling the recovered files ends in the error stop \"" + build.stopped + "\"",
         kRecoveredErrorStop));
+    differences.push_back("the recovered files end in the error stop, which writes no file");
   }
-  for (const Diagnostic& d : build.scenario->diagnostics.items) {
-    if (d.severity != Severity::kError) continue;
-    out.warnings.push_back(named_warning(
-        "compiling the decompiled files reports fault " + std::to_string(d.code) + ": " + d.message,
-        kRecoveredFault));
+  for (const std::string& note : recovery.notes) {
+    out.warnings.push_back(named_warning(note, kRoundTripDifference));
   }
-  for (std::string& d : table_differences(tables, *build.scenario, kMostWarnings)) {
+  for (std::string& d : table_differences(tables, again, kMostWarnings)) {
+    differences.push_back(d);
     out.warnings.push_back(named_warning(std::move(d), kRoundTripDifference));
   }
+  out.same_bytes = differences.empty();
+  if (!differences.empty()) out.difference = differences.front();
   return out;
 }
 

@@ -20,21 +20,27 @@ namespace sb {
 struct CompiledTables {
   std::vector<TrackCell> track;
   std::vector<StationRecord> stations;  // the 87 slots
+  // The route plan held whole, or only its steps, found while its file was read (the plan
+  // itself is then not held).
   std::optional<RouteMatrix> route;
-  // The curves found while the route matrix file was read (the plan itself is then not
-  // held); when missing they are found in `route`.
-  std::optional<RecoveredCurves> curves;
+  std::optional<RecoveredRoute> route_steps;
 };
 
 struct DecompiledFiles {
   std::string line_file;   // the text of SCENARIO_linea.txt
   std::string train_file;  // the text of SCENARIO_LINE-.txt
-  // Each place where the text files cannot give the compiled files back, said in words.
+  // What the recovered files cannot give back, and what their compile reports, said in words
+  // with the warning's name.
   std::vector<std::string> warnings;
+  // The check: whether the recovered files compile, in memory, to the bytes of the compiled
+  // files (the route plan with them when there is one, without it otherwise); if not, the
+  // first place where they do not.
+  bool same_bytes = false;
+  std::string difference;
 };
 
-// Recovers the text files of `tables`, compiled as `scenario`, line `line`. The result is
-// checked by compiling it in memory: every place where it gives other tables is a warning.
+// Recovers the text files of `tables`, compiled as `scenario`, line `line`, and checks them by
+// compiling them in memory.
 DecompiledFiles decompile(const CompiledTables& tables, const std::string& scenario,
                           const std::string& line);
 
@@ -51,7 +57,7 @@ MemoryBuild compile_in_memory(const std::string& scenario, const std::string& li
 
 // The first place where a build differs from the compiled tables: "the track file, cell 294
 // (14650 to 14700 m), field kind: 1 in the file, 0 compiled again". Nothing when they agree.
-// The route plan is compared only when `tables` has one.
+// The route plan is compared only when `tables` holds it whole.
 std::optional<std::string> first_difference(const CompiledTables& tables, const Scenario& built);
 
 }  // namespace sb

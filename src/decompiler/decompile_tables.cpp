@@ -1,412 +1,287 @@
 #include "decompiler/decompile_tables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
-#include <queue>
+#include <optional>
+#include <set>
 
 #include "compiler/protection.h"
-#include "model/scenario.h"
-#include "reader/operations.h"
+#include "decompiler/decompile_general.h"
+#include "decompiler/decompile_layers.h"
+#include "decompiler/decompile_objects.h"
+#include "decompiler/decompile_order.h"
+#include "decompiler/decompile_stops.h"
+#include "decompiler/decompile_stretches.h"
+#include "decompiler/decompile_takeover.h"
+#include "model/cell_geometry.h"
 
 namespace sb {
 namespace {
 
-constexpr std::int64_t kCell = 50;
-constexpr std::size_t kWarningCells = 24;  // the warning board stands 1200 m before the start
+// While curves are read, the route plan may not pass this many points.
+constexpr std::int64_t kMaxCurvePoint = 1000000;
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+// The curve entries of the route plan's turns. A turn that starts where another ends, or at
+// the start of the plan, has no straight part: its position may then stand anywhere before
+// it, which keeps it within the positions the track takes.
+std::vector<CurveEntry> curve_entries(const RouteSteps& steps, std::int64_t cell_count) {
+  const std::int64_t last_position = layer_chainage(cell_count - 2);
+  std::vector<CurveEntry> curves;
+  for (std::size_t k = 0; k < steps.runs.size(); ++k) {
+    const RouteRun& r = steps.runs[k];
+    if (!r.curved) continue;
+    const bool follows_turn = k > 0 && steps.runs[k - 1].curved;
+    std::int64_t p = r.first - 1;
+    if (p > last_position && (follows_turn || k == 0)) p = last_position;
+    curves.push_back({p, r.last - p, curve_class_of(r.c), r.c < 0});
+  }
+  return curves;
 }
 
-// The chainage an entry gives for a point object in cell n, and for a running value that
-// starts at cell n.
-std::int64_t point_at(std::size_t n) {
-  return (static_cast<std::int64_t>(n) - 1) * kCell;
+// One byte of every cell, and the value an entry gives for it.
+template <typename Byte>
+std::vector<std::uint8_t> layer_bytes(const std::vector<TrackCell>& track, Byte byte) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(track.size());
+  for (const TrackCell& c : track) bytes.push_back(byte(c));
+  return bytes;
 }
-std::int64_t layer_at(std::size_t n) {
-  return static_cast<std::int64_t>(n) * kCell;
-}
-
-using Triple = std::array<std::int32_t, 3>;
-
-// The three "progressiva chilometrica" entries that the reader puts back into the order the
-// station file holds: each assignment of the stored triples to "tre", "due" and "uno" is tried
-// (the stored order first), with the 100 m the reader adds to a second value taken off again.
-void recover_chainage(const std::vector<StationRecord>& stations, LineEntries& line) {
-  std::array<Triple, 3> stored;  // slots 81, 82, 83
-  std::array<Triple, 3> raw;
-  for (int k = 0; k < 3; ++k) {
-    const StationRecord& r = stations[static_cast<std::size_t>(kChainageThreeSlot + k)];
-    stored[k] = {r.start_m, r.end_m, r.position_m};
-    raw[k] = stored[k];
-    if (raw[k][2] == 1) raw[k][1] = static_cast<std::int32_t>(std::int64_t{raw[k][1]} - 100);
-  }
-  std::array<int, 3> order = {0, 1, 2};  // the stored triple read as "tre", "due", "uno"
-  do {
-    Scenario s;
-    for (int k = 0; k < 3; ++k) {
-      StationRecord& r = s.station_table[static_cast<std::size_t>(kChainageThreeSlot + k)];
-      const Triple& t = raw[static_cast<std::size_t>(order[k])];
-      r.start_m = t[0];
-      r.end_m = t[1];
-      r.position_m = t[2];
-    }
-    progressive_ordina(s);
-    bool same = true;
-    for (int k = 0; k < 3; ++k) {
-      const StationRecord& r = s.station_table[static_cast<std::size_t>(kChainageThreeSlot + k)];
-      same = same && Triple{r.start_m, r.end_m, r.position_m} == stored[k];
-    }
-    if (same) break;
-  } while (std::next_permutation(order.begin(), order.end()));
-  // Without a match the loop ends on the stored order again, and the check reports it.
-  // LineEntries keeps "uno", "due", "tre"; `order` gives "tre", "due", "uno".
-  for (int k = 0; k < 3; ++k) {
-    const Triple& t = raw[static_cast<std::size_t>(order[k])];
-    line.chainage[static_cast<std::size_t>(2 - k)] = {t[0], t[1], t[2]};
-  }
+std::vector<std::int64_t> layer_values(const std::vector<std::uint8_t>& bytes, std::int64_t scale,
+                                       std::int64_t offset) {
+  std::vector<std::int64_t> values;
+  values.reserve(bytes.size());
+  for (std::uint8_t b : bytes) values.push_back(std::int64_t{b} * scale + offset);
+  return values;
 }
 
-// A running value that the reader fills from one entry to the next, up to cell
-// `cell_count` - 3: one entry at each change (and at 0 when the first value is not the one the
-// reader starts with).
-template <typename Value>
-std::vector<PlacedValue> running_values(const std::vector<TrackCell>& track, Value value,
-                                        bool always_first, std::int64_t start) {
-  std::vector<PlacedValue> entries;
-  const std::size_t cell_count = track.size() - 1;
-  const std::size_t last = cell_count >= 3 ? cell_count - 3 : 0;
-  std::int64_t previous = start;
-  for (std::size_t n = 0; n <= last; ++n) {
-    const std::int64_t v = value(track[n]);
-    if (n == 0 ? (always_first || v != previous) : v != previous) {
-      entries.push_back({layer_at(n), v});
-    }
-    previous = v;
+// Stations fill slots 1 onwards: the slots up to the first empty one (a station is never
+// an empty slot).
+std::int64_t station_count(const std::vector<StationRecord>& stations) {
+  std::int64_t count = 0;
+  while (count + 1 < kFirstSignboardSlot &&
+         !(stations[static_cast<std::size_t>(count + 1)] == StationRecord{})) {
+    ++count;
   }
-  return entries;
-}
-
-// Mountain-side stretches: each run of cells with one non-zero type. A stretch whose
-// entry would start within 150 m of the end of the entry read before it gets type 3 from the
-// reader: another type is then written after an entry that ends before the route (one that
-// places nothing).
-void recover_stretches(const std::vector<TrackCell>& track, LineEntries& line) {
-  std::int64_t previous_end = 0;
-  bool first = true;
-  for (std::size_t n = 0; n < track.size();) {
-    const std::uint8_t t = track[n].mountain_side;
-    if (t == 0) {
-      ++n;
-      continue;
-    }
-    std::size_t end = n;
-    while (end + 1 < track.size() && track[end + 1].mountain_side == t) ++end;
-    bool markers = false;
-    for (std::size_t c = n; c <= end; ++c) markers = markers || track[c].kind == kMountainMarker;
-    StretchEntry e;
-    e.inizio = layer_at(n);
-    e.fine = layer_at(end + 1);
-    e.tipo = markers ? t + 10 : (t > 10 ? t - 256 : t);
-    if (!first && t != 3 && e.inizio - previous_end <= 150) {
-      line.stretches.push_back({0, -1000, 0});
-    }
-    line.stretches.push_back(e);
-    previous_end = e.fine;
-    first = false;
-    n = end + 1;
-  }
-}
-
-std::array<std::int64_t, 2> packed_pair(std::int64_t v, std::int64_t unit) {
-  const std::int64_t high = floor_div(v, unit);
-  return {high, v - high * unit};
-}
-
-// A speed board's packed pair, s x 20 + d / 5: the same speed on both sides where that
-// gives the value (as boards are usually written), else d below 100.
-std::array<std::int64_t, 2> speed_pair(std::int64_t v) {
-  if (v * 5 % 101 == 0) {
-    const std::int64_t both = v * 5 / 101;
-    if (both % 5 == 0) return {both, both};
-  }
-  const auto pair = packed_pair(v, 20);
-  return {pair[0], pair[1] * 5};
-}
-
-SignalEntry signal_entry(std::size_t n, const TrackCell& c) {
-  SignalEntry e;
-  e.values[0] = point_at(n);
-  const auto code_part = packed_pair(c.value4, 10);  // rapp, sx * 3 + dx
-  std::int64_t sx = code_part[1] / 3;
-  if (c.signal_time != 0) sx = 2;
-  e.values[1] = sx;
-  e.values[5] = code_part[0];
-  e.values[6] = code_part[1] - sx * 3;
-  const std::int16_t v[3] = {c.value1, c.value2, c.value3};
-  for (int k = 0; k < 3; ++k) {
-    const auto sd = packed_pair(v[k], 10);
-    e.values[static_cast<std::size_t>(2 + k)] = sd[0];
-    e.values[static_cast<std::size_t>(7 + k)] = sd[1];
-  }
-  const std::int64_t t = c.signal_time;
-  // The reader turns 1 to 100 into 101; 256 more gives the same low byte untouched.
-  e.values[10] = t == 0 || t > 100 ? t : t + 256;
-  return e;
-}
-
-StationEntry station_entry(const StationRecord& r) {
-  StationEntry e;
-  const std::int64_t p = r.position_m;
-  std::int64_t length = 0;
-  if (is_terminus_kind(r.kind) || is_two_sided_kind(r.kind)) {
-    length = p - r.start_m;
-  } else {
-    length = 2 * (p - r.start_m);
-  }
-  // The first station's value 6 is cleared after it has lengthened the platform by 50 m.
-  std::int64_t param_c = r.param_c;
-  if (!is_terminus_kind(r.kind) && !is_two_sided_kind(r.kind) && param_c == 0 &&
-      std::int64_t{r.end_m} - p - length / 2 == kCell) {
-    param_c = 1;
-  }
-  const std::int64_t t = r.time_s;
-  e.values = {p,         r.kind,    length,        r.param_a, r.param_b, param_c,
-              r.param_d, r.param_e, r.param_f,     r.param_g, r.param_h, r.param_i,
-              r.param_j, t / 3600,  t % 3600 / 60, t % 60};
-  e.name = r.name;
-  return e;
-}
-
-// The approach-mark cells a station writes, with their marks.
-std::vector<std::pair<std::size_t, std::uint8_t>> station_marks(const StationRecord& r) {
-  std::vector<std::pair<std::size_t, std::uint8_t>> marks;
-  if (!marks_track(r.kind) || is_terminus_kind(r.kind)) return marks;
-  for (int k = 1; k <= 4; ++k) {
-    const double q = static_cast<double>(r.end_m) / kCell - k - 1;
-    if (q > 1) {
-      marks.emplace_back(static_cast<std::size_t>(std::nearbyint(q)),
-                         static_cast<std::uint8_t>(80 + k));
-    }
-  }
-  return marks;
-}
-
-std::vector<std::pair<std::size_t, std::uint8_t>> signal_marks(const SignalEntry& e) {
-  std::vector<std::pair<std::size_t, std::uint8_t>> marks;
-  const std::int64_t n = e.values[0] / kCell + 1;
-  for (int k = 1; k <= 4; ++k) {
-    if (n - 2 * k < 0) continue;
-    marks.emplace_back(static_cast<std::size_t>(n - 2 * k),
-                       static_cast<std::uint8_t>((e.values[1] * 3 + e.values[6]) * 10 + k));
-  }
-  return marks;
-}
-
-// The order of the stations and signals: stations in the order of their slots, and wherever
-// two of them write an approach mark into the same cell, the one whose mark stands there
-// last. Stations come first where nothing else decides, then the signals by position.
-void order_marked_entries(const std::vector<TrackCell>& track,
-                          const std::vector<StationRecord>& stations,
-                          const std::vector<std::size_t>& station_slots, TrainEntries& train) {
-  const std::size_t ns = train.stations.size();
-  const std::size_t count = ns + train.signals.size();
-  std::vector<std::vector<std::size_t>> after(count);
-  std::vector<int> waiting(count, 0);
-  auto edge = [&](std::size_t from, std::size_t to) {
-    after[from].push_back(to);
-    ++waiting[to];
-  };
-  for (std::size_t k = 1; k < ns; ++k) edge(k - 1, k);
-  std::map<std::size_t, std::vector<std::pair<std::size_t, std::uint8_t>>> writers;
-  for (std::size_t k = 0; k < ns; ++k) {
-    for (const auto& [cell, mark] : station_marks(stations[station_slots[k]])) {
-      writers[cell].emplace_back(k, mark);
-    }
-  }
-  for (std::size_t k = 0; k < train.signals.size(); ++k) {
-    for (const auto& [cell, mark] : signal_marks(train.signals[k])) {
-      writers[cell].emplace_back(ns + k, mark);
-    }
-  }
-  for (const auto& [cell, list] : writers) {
-    if (list.size() < 2 || cell >= track.size()) continue;
-    const std::uint8_t seen = track[cell].approach_mark;
-    for (const auto& [loser, lost] : list) {
-      if (lost == seen) continue;
-      for (const auto& [winner, won] : list) {
-        if (won == seen) edge(loser, winner);
-      }
-    }
-  }
-  // Kahn's order, stations first, then by position; entries caught in a cycle follow in the
-  // same preference (the check then reports the marks that differ).
-  auto key = [&](std::size_t k) {
-    return k < ns ? std::pair<int, std::int64_t>{0, static_cast<std::int64_t>(k)}
-                  : std::pair<int, std::int64_t>{1, train.signals[k - ns].values[0]};
-  };
-  auto later = [&](std::size_t a, std::size_t b) { return key(a) > key(b); };
-  std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> ready(later);
-  std::vector<bool> done(count, false);
-  for (std::size_t k = 0; k < count; ++k) {
-    if (waiting[k] == 0) ready.push(k);
-  }
-  while (train.marked_order.size() < count) {
-    if (ready.empty()) {
-      std::size_t best = count;
-      for (std::size_t k = 0; k < count; ++k) {
-        if (!done[k] && (best == count || key(k) < key(best))) best = k;
-      }
-      waiting[best] = 0;
-      ready.push(best);
-    }
-    const std::size_t k = ready.top();
-    ready.pop();
-    if (done[k]) continue;
-    done[k] = true;
-    train.marked_order.push_back({k < ns, k < ns ? k : k - ns});
-    for (std::size_t next : after[k]) {
-      if (--waiting[next] == 0 && !done[next]) ready.push(next);
-    }
-  }
-}
-
-void recover_slow_orders(const std::vector<TrackCell>& track, TrainEntries& train) {
-  std::vector<bool> used(track.size(), false);
-  for (std::size_t n = 0; n < track.size(); ++n) {
-    const TrackCell& start = track[n];
-    if (start.kind != kSlowOrderStart) continue;
-    const auto ends_it = [&](std::size_t c) {
-      const TrackCell& e = track[c];
-      return e.kind == kSlowOrderEnd && !used[c] && e.value1 == start.value1 &&
-             e.value2 == start.value2 && e.value3 == start.value3;
-    };
-    // Its end is the first free end of the same values after it; an order whose length was
-    // written negative ends before it, at the nearest such end before it.
-    std::size_t end = n;
-    for (std::size_t c = n + 1; c < track.size() && end == n; ++c) {
-      if (ends_it(c)) end = c;
-    }
-    for (std::size_t c = n; c-- > 0 && end == n;) {
-      if (ends_it(c)) end = c;
-    }
-    if (end != n) used[end] = true;
-    SlowOrderEntry e;
-    const std::int64_t x = point_at(n);
-    bool prewarning = false;
-    if (x > 1500 && n >= kWarningCells + 4) {
-      prewarning = true;
-      for (std::size_t k = 0; k < 4; ++k) {
-        const TrackCell& c = track[n - kWarningCells - 1 - k];
-        prewarning =
-            prewarning && c.kind == kPreWarning && c.value1 == static_cast<std::int16_t>(k + 1);
-      }
-    }
-    e.values = {
-        x,           start.value1, layer_at(end) - layer_at(n), start.value3, prewarning ? 1 : 0,
-        start.value2};
-    train.slow_orders.push_back(e);
-  }
+  return count;
 }
 
 }  // namespace
 
-DecompiledEntries recover_entries(const std::vector<TrackCell>& stored_track,
-                                  const std::vector<StationRecord>& stations,
-                                  const AuthorPoints& author_points) {
-  DecompiledEntries d;
+Recovery recover_entries(const std::vector<TrackCell>& stored_track,
+                         const std::vector<StationRecord>& stations,
+                         const AuthorPoints& author_points, const RecoveredRoute* route) {
+  Recovery out;
+  DecompiledEntries& d = out.entries;
   LineEntries& line = d.line;
   TrainEntries& train = d.train;
   // The header cell's first two values are the stamped marker and code.
   std::vector<TrackCell> track = stored_track;
   if (track.size() > 1) track[1].value1 = track[1].value2 = 0;
-
+  const auto cells = static_cast<std::int64_t>(track.size());
+  const std::int64_t cell_count = cells - 1;
+  const auto cell = [&](std::int64_t n) -> const TrackCell& {
+    return track[static_cast<std::size_t>(n)];
+  };
   const StationRecord& data = stations[kTrainDataSlot];
-  const StationRecord& scenario = stations[kScenarioSlot];
   const StationRecord& line_slot = stations[kLineSlot];
-  line.route_length = data.end_m;
-  recover_chainage(stations, line);
-  line.background = {scenario.start_m, scenario.position_m, scenario.end_m};
-  line.repetition = {line_slot.start_m, line_slot.end_m};
-  line.repetition_codes = line_slot.position_m == 9 ? '9' : '4';
+  const RouteSteps* steps = route != nullptr ? &route->steps : nullptr;
+  d.has_route = route != nullptr;
+  if (general_entries(stations, cell_count, steps, line)) {
+    out.stop = ReadingStop::kGeneral;
+    return out;
+  }
+
+  // The body of the line file. A route plan that ends before the run-out's end was not run on
+  // to it: the reading stopped in the body, and the train file was not read.
+  bool body_stopped = steps != nullptr && steps->reached < steps->upper - 1;
+  if (steps != nullptr) line.curves = curve_entries(*steps, cell_count);
+  line.stretches = stretch_entries(track, cell_count);
+
+  // Stations from slot 1; signboards from slot 80 down, to the lowest slot a signboard's cell
+  // names or that holds something above the stations.
+  const std::int64_t stations_read = station_count(stations);
+  std::map<std::int64_t, std::int64_t> board_cells;  // slot, cell
+  for (std::int64_t n = 0; n < cells; ++n) {
+    if (cell(n).kind == kSignboard) board_cells.emplace(cell(n).value1, n);
+  }
+  std::int64_t lowest_board = kFirstSignboardSlot + 1;
+  for (std::int64_t slot = stations_read + 1; slot <= kFirstSignboardSlot; ++slot) {
+    if (!(stations[static_cast<std::size_t>(slot)] == StationRecord{})) {
+      lowest_board = std::min(lowest_board, slot);
+    }
+  }
+  for (const auto& [slot, n] : board_cells) lowest_board = std::min(lowest_board, slot);
+  // A signboard with slot -1, the 82nd, was written before the reading stopped at it.
+  if (lowest_board < 0) body_stopped = true;
+  const std::int64_t signboards = kFirstSignboardSlot + 1 - lowest_board;
+
+  // The station entries; the last one may be where the reading stopped: one half read, or
+  // one that the reader refuses.
+  bool train_stopped = false, pass_ended = false;
+  std::vector<std::size_t> station_slots;
+  std::vector<Marks> marks_of_stations;
+  for (std::int64_t slot = 1; slot <= stations_read; ++slot) {
+    const StationRecord& r = stations[static_cast<std::size_t>(slot)];
+    if (slot == stations_read) {
+      if (const auto row = stopped_station_entry(r)) {
+        train.stop.push_back(*row);
+        train_stopped = true;
+        pass_ended = beyond_station_range(r, cell_count);
+        break;
+      }
+      const StationRecord* previous =
+          slot > 1 ? &stations[static_cast<std::size_t>(slot - 1)] : nullptr;
+      train_stopped =
+          station_fault(r, static_cast<std::size_t>(slot), previous, signboards, cell_count) != 0;
+    }
+    train.stations.push_back(station_entry(r, static_cast<std::size_t>(slot)));
+    station_slots.push_back(static_cast<std::size_t>(slot));
+    marks_of_stations.push_back(station_marks(r));
+  }
+
+  // The stops, and what they took over.
+  std::map<std::int64_t, std::size_t> stops;  // stop cell, index of its station
+  std::set<std::int64_t> stop_cells;
+  for (std::size_t k = 0; k < station_slots.size(); ++k) {
+    const auto stop = stop_cell(stations[station_slots[k]]);
+    if (stop && *stop < cells && cell(*stop).kind == kStationStop) {
+      stops.emplace(*stop, k);
+      stop_cells.insert(*stop);
+    }
+  }
+  const std::vector<RecoveredSlowOrder> slow_orders = slow_order_entries(track, stop_cells);
+  Takeovers takeovers = find_takeovers(track, stops, marks_of_stations, slow_orders);
+  for (const auto& [slot, n] :
+       signboard_cells(board_cells, lowest_board, stops, takeovers, out.notes)) {
+    const auto index = static_cast<std::size_t>(slot);
+    line.signboards.push_back(
+        {point_at(n), slot >= 0 && index < stations.size() ? stations[index].name : std::string()});
+  }
+  for (std::int64_t n = 0; n < cells; ++n) {
+    const auto taken = takeovers.at.find(n);
+    if (cell(n).kind == kSpeedBoard ||
+        (taken != takeovers.at.end() && taken->second.what == TakenOver::What::kSpeedBoard)) {
+      line.speed_boards.push_back(speed_board_entry(n, cell(n)));
+    }
+  }
+
+  // Where the fills stopped short of the run-out: a fill that ran writes every cell up to
+  // cell_count - 3. A line file whose gradients stop short while the train file gave the track
+  // nothing tells a reading that stopped in the body; a train file whose speeds and adhesions
+  // both stop short after they wrote something, one that stopped in the train file.
+  const auto gradients = layer_bytes(track, [](const TrackCell& c) { return c.gradient; });
+  const auto speeds = layer_bytes(track, [](const TrackCell& c) { return c.speed_limit; });
+  const auto adhesions = layer_bytes(track, [](const TrackCell& c) { return c.adhesion; });
+  const auto written = [&](const std::vector<std::uint8_t>& bytes) {
+    return written_cells(bytes, cell_count, false);
+  };
+  const auto short_of_run_out = [&](const std::vector<std::uint8_t>& bytes) {
+    return cell_count - 2 >= 1 && written(bytes) < cell_count - 2;
+  };
+  bool train_empty = stations_read == 0 && data.start_m == 0 && data.position_m == 0 &&
+                     line_slot.param_d == 0 && line_slot.param_g == 0 && line_slot.param_h == 0 &&
+                     line_slot.param_i == 0 && written(speeds) == 0 && written(adhesions) == 0;
+  for (std::int64_t n = 0; n < cells && train_empty; ++n) {
+    train_empty = !is_train_object(cell(n).kind);
+  }
+  if (train_empty && short_of_run_out(gradients)) body_stopped = true;
+  // (Lists that wrote nothing at all say nothing: a train file may give both the value 0.)
+  if (!body_stopped && !train_stopped && short_of_run_out(speeds) && short_of_run_out(adhesions) &&
+      written(speeds) + written(adhesions) > 0) {
+    train_stopped = true;
+    train.stop.push_back(train_stop_entry(track, cell_count));
+  }
+
+  // Gradients: up to where the reader's fills reached.
+  line.gradients = layer_entries(layer_values(gradients, 1, -100),
+                                 written_cells(gradients, cell_count, !body_stopped),
+                                 {cell_count, !body_stopped, 0});
+  if (body_stopped) {
+    out.stop = ReadingStop::kBody;
+    if (steps != nullptr && steps->reached - 1 == kMaxCurvePoint) {
+      // The curves ran the plan up to the most points they may: the last one ran on past it.
+      if (!line.curves.empty() &&
+          line.curves.back().position + line.curves.back().length == kMaxCurvePoint) {
+        ++line.curves.back().length;
+      } else {
+        line.body_stop.push_back(numbers_row("curvad1", {kMaxCurvePoint, 1}));
+      }
+    } else if (lowest_board >= 0) {
+      // (The 82nd signboard, which has no slot, stops the reading by itself.)
+      line.body_stop.push_back(body_stop_entry(track, cell_count, steps != nullptr));
+    }
+    return out;
+  }
+
+  // The train file.
   train.cars = data.position_m;
   train.braked_mass = data.start_m;
   train.sand = line_slot.param_d;
   train.clock = {line_slot.param_g, line_slot.param_h, line_slot.param_i};
+  const bool fills = !train_stopped || pass_ended;
+  if (train_stopped) out.stop = ReadingStop::kTrain;
+  const LayerShape lists{cell_count, fills, 0, true};
+  train.speed =
+      layer_entries(layer_values(speeds, 5, 0), written_cells(speeds, cell_count, fills), lists);
+  train.adhesion = layer_entries(layer_values(adhesions, 1, 0),
+                                 written_cells(adhesions, cell_count, fills), lists);
 
-  line.gradients = running_values(
-      track, [](const TrackCell& c) { return std::int64_t{c.gradient} - 100; }, false, 0);
-  recover_stretches(track, line);
-  train.speed = running_values(
-      track, [](const TrackCell& c) { return std::int64_t{c.speed_limit} * 5; }, true, 0);
-  train.adhesion = running_values(
-      track, [](const TrackCell& c) { return std::int64_t{c.adhesion}; }, true, 0);
-
-  std::vector<std::pair<std::int16_t, std::size_t>> boards;  // slot, cell
-  for (std::size_t n = 0; n < track.size(); ++n) {
-    const TrackCell& c = track[n];
-    switch (c.kind) {
-      case kSpeedBoard: {
-        SpeedBoardEntry e;
-        e.position = point_at(n);
-        const std::int16_t v[3] = {c.value1, c.value2, c.value3};
-        for (int k = 0; k < 3; ++k) {
-          const auto pair = speed_pair(v[k]);
-          e.values[static_cast<std::size_t>(k)] = pair[0];
-          e.values[static_cast<std::size_t>(4 + k)] = pair[1];
-        }
-        const auto stripes = packed_pair(c.value4, 10);
-        e.values[3] = stripes[0];
-        e.values[7] = stripes[1];
-        line.speed_boards.push_back(e);
-        break;
-      }
-      case kSignboard:
-        boards.emplace_back(c.value1, n);
-        break;
-      case kSignal:
-        train.signals.push_back(signal_entry(n, c));
-        break;
-      case kAbbattimentoNoValue:
-        train.abbattimenti.push_back({layer_at(n), 0});
-        break;
-      case kAbbattimento:
-        if (c.value1 != kGeneratedPointValue || author_points.contains(n)) {
-          const std::int64_t w = c.value1 > 0 ? c.value1 : c.value1 + 65536;
-          train.abbattimenti.push_back({layer_at(n), w});
-        }
-        break;
-      default:
-        break;
+  // The objects and the order they are read in.
+  std::vector<OrderedObject> objects;
+  std::vector<std::pair<std::size_t, std::size_t>> before;
+  for (std::size_t k = 0; k < train.stations.size(); ++k) {
+    objects.push_back(
+        {{TrainItem::Kind::kStation, k}, static_cast<std::int64_t>(k), marks_of_stations[k]});
+    if (k > 0) before.emplace_back(k - 1, k);
+  }
+  // An object is read before the station whose stop took it over.
+  const auto before_stop = [&](std::size_t object, std::int64_t n) {
+    if (const auto it = stops.find(n); it != stops.end()) before.emplace_back(object, it->second);
+  };
+  for (const RecoveredSlowOrder& r : slow_orders) {
+    const std::size_t at = objects.size();
+    objects.push_back(
+        {{TrainItem::Kind::kSlowOrder, train.slow_orders.size()}, r.entry.values[0], {}});
+    train.slow_orders.push_back(r.entry);
+    for (std::int64_t n : r.cells) before_stop(at, n);
+  }
+  const auto add_signal = [&](std::int64_t n, std::int64_t code) {
+    const SignalEntry e = signal_entry(n, cell(n), code);
+    OrderedObject o{{TrainItem::Kind::kSignal, train.signals.size()}, e.values[0], {}};
+    for (int k = 1; k <= 4; ++k) {
+      if (n - 2 * k >= 0) o.marks.emplace_back(n - 2 * k, signal_mark(signal_code(e), k));
+    }
+    before_stop(objects.size(), n);
+    objects.push_back(std::move(o));
+    train.signals.push_back(e);
+  };
+  for (const auto& [n, code] : takeovers.signal_codes) add_signal(n, code);
+  for (const auto& [n, taken] : takeovers.at) {
+    if (taken.what == TakenOver::What::kSignal) add_signal(n, taken.code);
+  }
+  // "abbattimento" points: those of the protection pass's value that the pass did not add, and
+  // all others (cell 0 the pass never takes).
+  for (std::int64_t n = 0; n < cells; ++n) {
+    const TrackCell& c = cell(n);
+    const bool author =
+        c.kind == kAbbattimentoNoValue ||
+        (c.kind == kAbbattimento && (c.value1 != kGeneratedPointValue || n == 0 ||
+                                     author_points.contains(static_cast<std::size_t>(n))));
+    if (!author) continue;
+    const std::int64_t w =
+        c.kind == kAbbattimentoNoValue ? 0 : (c.value1 > 0 ? c.value1 : c.value1 + 65536);
+    objects.push_back({{TrainItem::Kind::kPoint, train.abbattimenti.size()}, layer_at(n), {}});
+    train.abbattimenti.push_back({layer_at(n), w});
+  }
+  // A station that the reader refuses is read last: the reading stopped there.
+  if (train_stopped && train.stop.empty() && !train.stations.empty()) {
+    const std::size_t last = train.stations.size() - 1;
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+      if (k != last) before.emplace_back(k, last);
     }
   }
-  // Signboards take slots 80, 79, ... in the order they are read.
-  std::sort(boards.begin(), boards.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::set<std::size_t> board_slots;
-  for (const auto& [slot, n] : boards) {
-    const auto index = static_cast<std::size_t>(slot);
-    line.signboards.push_back(
-        {point_at(n), index < stations.size() ? stations[index].name : std::string()});
-    board_slots.insert(index);
-  }
-  recover_slow_orders(track, train);
-
-  // Stations: slots 1 onwards, up to the last one in use below the signboards' slots.
-  std::size_t last_station = 0;
-  for (std::size_t k = 1; k < static_cast<std::size_t>(kFirstSignboardSlot); ++k) {
-    if (board_slots.contains(k)) break;
-    if (!(stations[k] == StationRecord{})) last_station = k;
-  }
-  std::vector<std::size_t> station_slots;
-  for (std::size_t k = 1; k <= last_station; ++k) {
-    train.stations.push_back(station_entry(stations[k]));
-    station_slots.push_back(k);
-  }
-  order_marked_entries(track, stations, station_slots, train);
-  return d;
+  train.order = reading_order(objects, std::move(before), track);
+  return out;
 }
 
 }  // namespace sb

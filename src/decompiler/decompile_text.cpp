@@ -8,16 +8,25 @@ namespace {
 
 constexpr const char* kEnd = "\r\n";
 
+// The section line of each kind of object of the train file, as TrainItem::Kind numbers them.
+constexpr const char* kSectionOf[] = {"[stazioni]", "[rallentamenti]", "[segnali]", "[codici]"};
+
 // One section's entries: the keyword of each row, its numbers right-aligned in columns as
 // wide as the widest of the section, and an optional text last (never padded: the reader
 // keeps blanks at its end).
 class Rows {
  public:
-  void add(std::string keyword, std::vector<std::int64_t> numbers,
+  void add(std::string keyword, const std::vector<std::int64_t>& numbers,
            const std::string* text = nullptr) {
-    Row r{std::move(keyword), {}, text != nullptr, text != nullptr ? *text : std::string()};
-    for (std::int64_t n : numbers) r.numbers.push_back(std::to_string(n));
-    rows_.push_back(std::move(r));
+    std::vector<std::string> fields;
+    for (std::int64_t n : numbers) fields.push_back(std::to_string(n));
+    add_fields(std::move(keyword), std::move(fields), text);
+  }
+  void add(const RowEntry& e) { add_fields(e.keyword, e.fields, nullptr); }
+
+  void add_fields(std::string keyword, std::vector<std::string> fields, const std::string* text) {
+    rows_.push_back(Row{std::move(keyword), std::move(fields), text != nullptr,
+                        text != nullptr ? *text : std::string()});
   }
 
   void write(std::string& out) const {
@@ -72,8 +81,11 @@ std::string decompiled_line_file(const DecompiledEntries& d) {
   }
   for (std::size_t k = 0; k < 3; ++k)
     general.add(std::string("sfondo ") + words[k], {l.background[k]});
-  general.add(std::string("ripetizione segnali ") + l.repetition_codes + " codici",
-              {l.repetition[0], l.repetition[1]});
+  for (const RepetitionEntry& r : l.repetitions) {
+    const std::string codes = r.codes == 0 ? std::string() : std::string(1, r.codes) + " ";
+    general.add("ripetizione segnali " + codes + "codici", {r.values[0], r.values[1]});
+  }
+  for (const RowEntry& e : l.general_stop) general.add(e);
   section(out, "[generale]", general);
 
   Rows curves;
@@ -100,6 +112,9 @@ std::string decompiled_line_file(const DecompiledEntries& d) {
     signboards.add("indicatore cartello", {b.position}, &b.text);
   }
   section(out, "[indicazioni]", signboards);
+  Rows stop;
+  for (const RowEntry& e : l.body_stop) stop.add(e);
+  stop.write(out);
   out += std::string("[fine]") + kEnd;
   return out;
 }
@@ -119,31 +134,35 @@ std::string decompiled_train_file(const DecompiledEntries& d) {
   Rows speed;
   for (const PlacedValue& v : t.speed) speed.add("velocita", {v.position, v.value});
   section(out, "[vel_limite]", speed);
-  // Stations and signals in the order found for their approach marks: a section line
-  // wherever the kind changes.
+  // The objects in their reading order: a section line wherever the kind changes.
   std::size_t k = 0;
-  while (k < t.marked_order.size()) {
-    const bool station = t.marked_order[k].station;
+  while (k < t.order.size()) {
+    const TrainItem::Kind kind = t.order[k].kind;
     Rows rows;
-    for (; k < t.marked_order.size() && t.marked_order[k].station == station; ++k) {
-      const std::size_t i = t.marked_order[k].index;
-      if (station) {
-        const StationEntry& e = t.stations[i];
-        rows.add("stazione", {e.values.begin(), e.values.end()}, &e.name);
-      } else {
-        const SignalEntry& e = t.signals[i];
-        rows.add("segnale", {e.values.begin(), e.values.end()});
+    for (; k < t.order.size() && t.order[k].kind == kind; ++k) {
+      const std::size_t i = t.order[k].index;
+      switch (kind) {
+        case TrainItem::Kind::kStation:
+          rows.add("stazione", {t.stations[i].values.begin(), t.stations[i].values.end()},
+                   &t.stations[i].name);
+          break;
+        case TrainItem::Kind::kSlowOrder:
+          rows.add("rallentamento",
+                   {t.slow_orders[i].values.begin(), t.slow_orders[i].values.end()});
+          break;
+        case TrainItem::Kind::kSignal:
+          rows.add("segnale", {t.signals[i].values.begin(), t.signals[i].values.end()});
+          break;
+        case TrainItem::Kind::kPoint:
+          rows.add("abbattimento", {t.abbattimenti[i].position, t.abbattimenti[i].value});
+          break;
       }
     }
-    section(out, station ? "[stazioni]" : "[segnali]", rows);
+    section(out, kSectionOf[static_cast<int>(kind)], rows);
   }
-  Rows slow;
-  for (const SlowOrderEntry& e : t.slow_orders)
-    slow.add("rallentamento", {e.values.begin(), e.values.end()});
-  section(out, "[rallentamenti]", slow);
-  Rows points;
-  for (const PlacedValue& p : t.abbattimenti) points.add("abbattimento", {p.position, p.value});
-  section(out, "[codici]", points);
+  Rows stop;
+  for (const RowEntry& e : t.stop) stop.add(e);
+  stop.write(out);
   out += std::string("[fine]") + kEnd;
   return out;
 }

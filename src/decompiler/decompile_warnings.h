@@ -19,6 +19,7 @@ struct DecompileWarning {
 inline constexpr std::string_view kNoRouteMatrix = "no-route-matrix";
 inline constexpr std::string_view kUnexplainedRoutePoints = "unexplained-route-points";
 inline constexpr std::string_view kRecoveredErrorStop = "recovered-error-stop";
+inline constexpr std::string_view kRecoveredStop = "recovered-stop";
 inline constexpr std::string_view kRecoveredFault = "recovered-fault";
 inline constexpr std::string_view kRoundTripDifference = "round-trip-difference";
 

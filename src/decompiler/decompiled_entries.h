@@ -53,11 +53,17 @@ struct StationEntry {
   std::string name;
 };
 
-// A signal or a station, in the one order in which both have to be read (their approach marks
-// may overwrite each other).
-struct MarkedEntry {
-  bool station = false;
-  std::size_t index = 0;  // into `signals` or `stations`
+// An entry written as it stands, to make the reading stop where the reading of the compiled
+// files stopped: its keyword and its fields (which need not be numbers).
+struct RowEntry {
+  std::string keyword;
+  std::vector<std::string> fields;
+};
+
+// "ripetizione segnali": the digit of its keyword ('4', '9', or 0 for neither) and its values.
+struct RepetitionEntry {
+  char codes = '4';
+  std::array<std::int64_t, 2> values{};
 };
 
 struct LineEntries {
@@ -65,13 +71,24 @@ struct LineEntries {
   // "progressiva chilometrica uno", "due", "tre", in that order: the three values of each.
   std::array<std::array<std::int64_t, 3>, 3> chainage{};
   std::array<std::int64_t, 3> background{};  // "sfondo uno", "due", "tre"
-  char repetition_codes = '4';               // the digit in "ripetizione segnali 4 codici"
-  std::array<std::int64_t, 2> repetition{};
+  std::vector<RepetitionEntry> repetitions = {RepetitionEntry{}};
+  // Entries after those of the general section, read last in it: the one where its reading
+  // stopped.
+  std::vector<RowEntry> general_stop;
   std::vector<CurveEntry> curves;
   std::vector<PlacedValue> gradients;
   std::vector<StretchEntry> stretches;
   std::vector<SpeedBoardEntry> speed_boards;
   std::vector<SignboardEntry> signboards;
+  // The entry where the reading of the body stopped, read last.
+  std::vector<RowEntry> body_stop;
+};
+
+// One object of the train file, in reading order.
+struct TrainItem {
+  enum class Kind { kStation, kSlowOrder, kSignal, kPoint };
+  Kind kind = Kind::kStation;
+  std::size_t index = 0;  // into the vector of its kind
 };
 
 struct TrainEntries {
@@ -82,8 +99,10 @@ struct TrainEntries {
   std::vector<SlowOrderEntry> slow_orders;
   std::vector<StationEntry> stations;
   std::vector<SignalEntry> signals;
-  std::vector<MarkedEntry> marked_order;
   std::vector<PlacedValue> abbattimenti;
+  std::vector<TrainItem> order;
+  // The entry where the reading of the train file stopped, read last.
+  std::vector<RowEntry> stop;
 };
 
 struct DecompiledEntries {

@@ -32,9 +32,19 @@ constexpr int kSuccess = 0;
 constexpr int kFault = 1;
 constexpr int kUsageOrPlatform = 2;
 
-int usage_error(const std::string& message) {
-  std::cerr << "scenario_builder: " << message << "\n"
-            << "Try 'scenario_builder --help' for more information.\n";
+constexpr const char* kHelpHint = "Try 'scenario_builder --help' for more information.";
+
+// A usage error: its message and where to read more, as two lines, or as one diagnostic in
+// the JSON array that a tool asked for, with the hint as its note.
+int usage_error(const std::string& message, bool json = false) {
+  if (json) {
+    Diagnostic d;
+    d.message = message;
+    d.note(kHelpHint);
+    report_diagnostics(std::vector<Diagnostic>{d}, DiagnosticStyle{.json = true}, std::cerr);
+  } else {
+    std::cerr << "scenario_builder: " << message << "\n" << kHelpHint << "\n";
+  }
   return kUsageOrPlatform;
 }
 
@@ -122,16 +132,27 @@ int run_guarded(const Options& o) {
   }
 }
 
+// Every command's output on standard output is checked here, once, after the command: a
+// listing, a picture or a help text cut short by a full disk or a closed output is a failure,
+// never a success.
+bool standard_output_written() {
+  std::cout.flush();
+  if (std::cout) return true;
+  std::cerr << "scenario_builder: cannot write to standard output; what was written there is "
+               "incomplete\n";
+  return false;
+}
+
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& args) {
   prepare_process();
   UsageError error;
   const auto options = parse_options(args, error);
-  if (!options) return usage_error(error.message);
+  if (!options) return usage_error(error.message, error.json);
   const int status = run_guarded(*options);
   close_status();
-  return status;
+  return standard_output_written() ? status : kUsageOrPlatform;
 }
 
 }  // namespace sb

@@ -34,6 +34,21 @@ std::string nothing_compiled(const Scenario& s) {
          "(a route length above -6975 m); no binary file was written";
 }
 
+// Reads the text files of the source folder under its shared lock, which is let go again: the
+// reader then takes the texts from memory. A file that is not there, or cannot be read, is
+// left to the reader, which reports it.
+void take_sources(Scenario& s) {
+  const FolderLock lock = lock_folder_for_reading(s.source_folder);
+  for (const std::string& path : {line_file_name(s), train_file_name(s)}) {
+    if (file_kind(path) != FileKind::kOrdinary) continue;
+    try {
+      s.source_texts[path] = read_file(path);
+    } catch (const PlatformError&) {
+      // Read again by the reader, which says what fails.
+    }
+  }
+}
+
 }  // namespace
 
 DiagnosticStyle diagnostic_style(const Options& o) {
@@ -125,22 +140,32 @@ int run_compile(const Options& o) {
   s.warnings_are_faults = o.warnings_as_errors && !o.no_warnings;
   s.diagnostics.limits = {o.error_limit, o.warning_limit, !o.no_warnings};
   const DiagnosticStyle style = diagnostic_style(o);
-  if (o.dir && !require_folder(*o.dir, "--dir")) return 2;
+  if (o.dir && !require_folder(*o.dir, "--dir", style)) return 2;
   if (const auto collision = check ? std::nullopt : colliding_compiled_files(s)) {
-    std::cerr << "scenario_builder: " << *collision << "\n";
+    report_diagnostics(std::vector<Diagnostic>{}, style, std::cerr, &*collision);
     return 2;
   }
   try {
     if (!check && o.out && !is_folder(*o.out)) make_folders(*o.out);
-    if (!check && !require_folder(s.output_folder.empty() ? "." : s.output_folder, "--out")) {
+    if (!check &&
+        !require_folder(s.output_folder.empty() ? "." : s.output_folder, "--out", style)) {
       return 2;
+    }
+    // The text files are read as one set, under their folder's lock shared with other
+    // readers: a set that a killed run left half replaced there is completed first. A build
+    // that writes elsewhere reads them before it locks its output folder, so that no run
+    // holds two folders' locks.
+    std::optional<FolderLock> lock;
+    if (check) {
+      lock.emplace(lock_folder_for_reading(s.source_folder));
+    } else if (s.source_folder != s.output_folder) {
+      take_sources(s);
     }
     // A source file that exists but cannot be read is a platform failure of its own; a
     // missing line file is a fault that the reader reports (`Fault::kNoLineFile`).
     check_readable(line_file_name(s));
     check_readable(train_file_name(s));
     // A build that writes has its output folder to itself; check writes nothing.
-    std::optional<FolderLock> lock;
     if (!check) lock.emplace(lock_folder(s.output_folder));
     const std::int32_t j = o.no_geometry ? 0 : 1;
     // Only a file or a link is replaced: a device, a FIFO or a socket in an output's place is

@@ -71,11 +71,6 @@ int run_dump(const Options& o) {
   } else {
     print_dump_text(table, std::cout);
   }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "scenario_builder: cannot write the listing to standard output\n";
-    return 2;
-  }
   return 0;
 }
 

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "platform/folder_lock.h"
+#include "report/diagnostics.h"
 
 namespace sb {
 
 // True when `folder` is an existing folder; otherwise says so on standard error, naming the
-// option, and returns false (the caller then exits with status 2).
-bool require_folder(const std::string& folder, const char* option);
+// option, in the diagnostics' `style`, and returns false (the caller then exits with status 2).
+bool require_folder(const std::string& folder, const char* option,
+                    const DiagnosticStyle& style = {});
 
 // Locks the folder a run writes into (empty: the current directory) for as long as the lock
 // lives; while another run holds it, says on standard error that this one waits, and waits.

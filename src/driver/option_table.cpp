@@ -99,14 +99,14 @@ constexpr CommandRow kCommands[] = {
       each object). When the scenario's text files are in DIR (or in the --sources DIR)
       and compile to the same bytes, each object is linked to the line that placed it.
 )"},
-    {"decompile", Mode::kDecompile, "[--] SCENARIO LINE",
+    {"decompile", Mode::kDecompile, "[--] [SCENARIO LINE]",
      R"(      Recover the text files of a compiled scenario: read its binary files from --dir
-      (default: the current folder) and write SCENARIO_linea.txt and SCENARIO_LINE-.txt
-      into --out (default: the --dir folder; created when missing) that compile to the
-      same bytes. Existing text files are replaced only with --force. Each place where the
-      text files cannot give the same bytes back (no route matrix file, a hand-edited
-      file) is a warning, and the exit status is 1. --check writes nothing: it compiles
-      the recovered files in memory and names the first difference.
+      (default: the current folder; without names, those of the one compiled scenario
+      there) and write SCENARIO_linea.txt and SCENARIO_LINE-.txt into --out (default: the
+      --dir folder; created when missing). The recovered files are compiled in memory and
+      compared with the binary files: the exit status is 0 when they give the same bytes,
+      1 when not, with a warning for each place. Existing text files are replaced only
+      with --force. --check writes nothing and names the first difference.
 )"},
     {"explain", Mode::kExplain, "[CODE | NAME | COMMAND]",
      R"(      Explain a fault code or a warning: why it comes, a scenario that gives it, and how

@@ -104,9 +104,11 @@ bool check_operands(Options& o, UsageError& error) {
     return true;
   }
   if (builds(o.mode) || o.mode == Mode::kPlan || o.mode == Mode::kDecompile) {
-    if (o.mode == Mode::kPlan && n == 0) return true;
-    if (o.mode == Mode::kPlan && n == 1) {
-      error.message = "plan takes SCENARIO and LINE, or nothing";
+    const bool names_optional = o.mode == Mode::kPlan || o.mode == Mode::kDecompile;
+    if (names_optional && n == 0) return true;
+    if (names_optional && n == 1) {
+      error.message = std::string(o.mode == Mode::kPlan ? "plan" : "decompile") +
+                      " takes SCENARIO and LINE, or nothing";
       return false;
     }
     if (n < 2) {
@@ -149,9 +151,35 @@ bool check_operands(Options& o, UsageError& error) {
   return true;
 }
 
-}  // namespace
+// Whether the command line asks for diagnostics as JSON: the last value of --diagnostics,
+// given to a command that takes it. Read apart from the parse, so that a usage error before
+// the option, or in the option itself, is still reported in the form asked for.
+bool json_diagnostics_asked(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  const CommandRow* command = find_command(args[0]);
+  const OptionRow* diagnostics = find_option("--diagnostics");
+  if (command == nullptr || diagnostics == nullptr || !diagnostics->taken_by(command->mode)) {
+    return false;
+  }
+  bool json = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") break;
+    if (a.size() < 2 || a[0] != '-') continue;
+    const std::size_t equals = a.find('=');
+    const OptionRow* row = find_option(std::string_view(a).substr(0, equals));
+    if (row == nullptr || !row->takes_value()) continue;
+    if (equals != std::string::npos) {
+      if (row == diagnostics) json = a.substr(equals + 1) == "json";
+    } else if (i + 1 < args.size()) {
+      ++i;  // the option's value, even when it looks like an option
+      if (row == diagnostics) json = args[i] == "json";
+    }
+  }
+  return json;
+}
 
-std::optional<Options> parse_options(const std::vector<std::string>& args, UsageError& error) {
+std::optional<Options> parse(const std::vector<std::string>& args, UsageError& error) {
   Options o;
   std::size_t i = 0;
   if (!args.empty()) {
@@ -220,6 +248,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, Usage
     if (!set_value(o, *row, option, value, error)) return std::nullopt;
   }
   if (!check_operands(o, error)) return std::nullopt;
+  return o;
+}
+
+}  // namespace
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, UsageError& error) {
+  std::optional<Options> o = parse(args, error);
+  if (!o) error.json = json_diagnostics_asked(args);
   return o;
 }
 

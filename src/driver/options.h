@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/diagnostic.h"
+
 namespace sb {
 
 enum class Mode {
@@ -37,8 +39,8 @@ struct Options {
   bool warnings_as_errors = false;  // --warnings-as-errors
   bool no_warnings = false;         // --no-warnings
   // How many faults, and how many warnings of each file, are shown (0: all of them).
-  std::size_t error_limit = 20;    // --error-limit
-  std::size_t warning_limit = 50;  // --warning-limit
+  std::size_t error_limit = kDefaultDiagnosticLimits.errors;               // --error-limit
+  std::size_t warning_limit = kDefaultDiagnosticLimits.warnings_per_file;  // --warning-limit
   ColorChoice color = ColorChoice::kAuto;
   bool json_diagnostics = false;  // --diagnostics=json
   // dump
@@ -58,6 +60,9 @@ struct Options {
 // A usage error: the message is one line, without the program name.
 struct UsageError {
   std::string message;
+  // The command line asks for its diagnostics as JSON (--diagnostics=json, wherever it stands
+  // on the line), so that the error is reported in that form too.
+  bool json = false;
 };
 
 // Parses argv[1..]; returns the options or the usage error.

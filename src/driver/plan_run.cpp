@@ -191,11 +191,6 @@ int run_plan(const Options& o) {
   }
   if (to_standard_output) {
     std::cout << drawing;
-    std::cout.flush();
-    if (!std::cout) {
-      std::cerr << "scenario_builder: cannot write the drawing to standard output\n";
-      return 2;
-    }
     return 0;
   }
   // A drawing named into a folder that does not exist yet gets its folder.

@@ -3,132 +3,150 @@
 #include <condition_variable>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <mutex>
-#include <thread>
+#include <optional>
 
-#include "lsp/message_stream.h"
+#include "lsp/check_worker.h"
 #include "lsp/protocol.h"
 #include "lsp/server.h"
+#include "lsp/transport.h"
 #include "platform/console.h"
 
 namespace sb {
 namespace {
 
-// The messages read so far and not yet handled. A thread of its own reads them, so that the
-// server can see, before it publishes a check's diagnostics, whether a newer change of the
-// same document has arrived in the meantime.
-class Inbox {
+using Clock = LanguageServer::Clock;
+
+// What the serving thread waits for: the messages the transport reads, and the outcome of the
+// check that runs (one at a time, so one slot holds it). Handing either over never fails for
+// want of memory but a message's place in the queue; a reading thread that fails ends the input.
+class Events {
  public:
-  void put(FramedMessage m) {
+  void message(FramedMessage m) {
     {
       const std::lock_guard lock(mutex_);
-      if (m.status == FramedMessage::Status::kMessage) {
-        try {
-          changed_.push_back(LanguageServer::changed_uri(parse_json(m.body)));
-        } catch (const JsonError&) {
-          changed_.emplace_back();
-        }
-      } else {
-        changed_.emplace_back();
-      }
-      queue_.push_back(std::move(m));
+      messages_.push_back(std::move(m));
     }
     ready_.notify_one();
   }
-  // The next message; waits at most `wait` when `timed` (nothing then).
-  std::optional<FramedMessage> take(bool timed, std::chrono::milliseconds wait) {
+  void input_lost() {
+    {
+      const std::lock_guard lock(mutex_);
+      input_lost_ = true;
+    }
+    ready_.notify_one();
+  }
+  void checked(std::optional<CheckOutcome> outcome) {
+    {
+      const std::lock_guard lock(mutex_);
+      outcome_ = std::move(outcome);
+      checked_ = true;
+    }
+    ready_.notify_one();
+  }
+
+  struct Next {
+    std::optional<FramedMessage> message;
+    bool checked = false;  // the check is done, with `outcome` when it was handed over
+    std::optional<CheckOutcome> outcome;
+  };
+  // The next event: a check done comes first, then the messages in their order; waits until
+  // `until`, when given, and gives nothing then.
+  Next next(std::optional<Clock::time_point> until) {
     std::unique_lock lock(mutex_);
-    const auto any = [&] { return !queue_.empty(); };
-    if (timed) {
-      if (!ready_.wait_for(lock, wait, any)) return std::nullopt;
+    const auto any = [&] { return checked_ || !messages_.empty() || input_lost_; };
+    if (until) {
+      if (!ready_.wait_until(lock, *until, any)) return {};
     } else {
       ready_.wait(lock, any);
     }
-    FramedMessage m = std::move(queue_.front());
-    queue_.pop_front();
-    changed_.pop_front();
-    return m;
-  }
-  bool changes(const std::string& uri) {
-    const std::lock_guard lock(mutex_);
-    for (const std::string& changed : changed_) {
-      if (changed == uri) return true;
+    Next n;
+    if (checked_) {
+      checked_ = false;
+      n.checked = true;
+      n.outcome = std::move(outcome_);
+      outcome_.reset();
+    } else if (!messages_.empty()) {
+      n.message = std::move(messages_.front());
+      messages_.pop_front();
+    } else {
+      n.message =
+          FramedMessage{FramedMessage::Status::kMalformed, {}, "the input could not be read"};
     }
-    return false;
+    return n;
   }
 
  private:
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<FramedMessage> queue_;
-  std::deque<std::string> changed_;  // beside each message: the document it changes
+  std::deque<FramedMessage> messages_;
+  bool input_lost_ = false;
+  bool checked_ = false;
+  std::optional<CheckOutcome> outcome_;
 };
+
+// Serves until `exit` or the end of the input; the threads are ended by the caller.
+int serve(Transport& transport, Events& events, LanguageServer& server, CheckWorker& worker) {
+  bool checking = false;
+  for (;;) {
+    if (!checking) {
+      if (std::optional<CheckJob> job = server.take_check(Clock::now())) {
+        worker.run(std::move(*job));
+        checking = true;
+      }
+    }
+    // The next check is due when its deadline passes, unless one is running: then when it is
+    // done. Messages that come meanwhile are handled at once and leave the deadline as it is.
+    std::optional<Clock::time_point> until;
+    if (!checking) until = server.next_check_due();
+    Events::Next e = events.next(until);
+    if (e.checked) {
+      checking = false;
+      if (e.outcome) server.finish_check(*e.outcome);
+      continue;
+    }
+    if (!e.message) continue;  // a check is due
+    switch (e.message->status) {
+      case FramedMessage::Status::kMessage:
+        server.handle_text(e.message->body, Clock::now());
+        break;
+      case FramedMessage::Status::kTooLarge:
+        transport.send_error(rpc::kInvalidRequest, e.message->problem);
+        break;
+      case FramedMessage::Status::kMalformed:
+        transport.send_error(rpc::kParseError, e.message->problem);
+        return 1;
+      case FramedMessage::Status::kEnd:
+        return 1;
+    }
+    if (const auto status = server.exit_status()) return *status;
+  }
+}
 
 }  // namespace
 
 int serve_language(std::istream& in, std::ostream& out, bool leave_reader) {
-  // An input stream tied to an output stream flushes it before every read: std::cin flushes
-  // std::cout. The reader thread would then flush `out` while this thread writes a message
-  // into it, and a message's header could go out twice. Only the writers below touch `out`.
-  in.tie(nullptr);
-  std::mutex writing;
-  LanguageServer server([&](const Json& message) {
-    const std::lock_guard lock(writing);
-    write_message(out, message);
-  });
-  // The reader stops after the end of the input or a header block it cannot read.
-  auto inbox = std::make_shared<Inbox>();
-  std::thread reading([inbox, &in] {
-    MessageReader reader(in);
-    for (;;) {
-      FramedMessage m = reader.next();
-      const bool last =
-          m.status == FramedMessage::Status::kEnd || m.status == FramedMessage::Status::kMalformed;
-      inbox->put(std::move(m));
-      if (last) return;
+  Transport transport(in, out);
+  // Shared with the reading thread, which may outlive this function (leave_reader).
+  auto events = std::make_shared<Events>();
+  LanguageServer server([&](const Json& message) { transport.send(message); });
+  int status = 1;
+  {
+    CheckWorker worker(
+        [&](std::optional<CheckOutcome> outcome) { events->checked(std::move(outcome)); });
+    transport.start([events](FramedMessage m) { events->message(std::move(m)); },
+                    [events] { events->input_lost(); });
+    try {
+      status = serve(transport, *events, server, worker);
+    } catch (...) {
+      // Only writing a message can fail here (out of memory, or an output that is gone): the
+      // editor cannot be told, and the server ends.
+      status = 1;
     }
-  });
-  const auto finish = [&](int status) {
-    if (leave_reader) {
-      reading.detach();
-    } else {
-      reading.join();
-    }
-    return status;
-  };
-
-  // A message that cannot be read is answered with an error that names no request.
-  const auto send_error = [&](int code, const std::string& problem) {
-    Json error = Json::object()
-                     .set("code", Json::of(static_cast<double>(code)))
-                     .set("message", Json::string(problem));
-    const std::lock_guard lock(writing);
-    write_message(out, Json::object()
-                           .set("jsonrpc", Json::string("2.0"))
-                           .set("id", Json())
-                           .set("error", std::move(error)));
-  };
-  for (;;) {
-    std::optional<FramedMessage> m = inbox->take(server.has_pending(), kCheckDelay);
-    if (!m) {
-      server.check_pending([&](const std::string& uri) { return inbox->changes(uri); });
-      continue;
-    }
-    switch (m->status) {
-      case FramedMessage::Status::kMessage:
-        server.handle_text(m->body);
-        break;
-      case FramedMessage::Status::kTooLarge:
-        send_error(rpc::kInvalidRequest, m->problem);
-        break;
-      case FramedMessage::Status::kMalformed:
-        send_error(rpc::kParseError, m->problem);
-        return finish(1);
-      case FramedMessage::Status::kEnd:
-        return finish(1);
-    }
-    if (const auto status = server.exit_status()) return finish(*status);
-  }
+  }  // the worker finishes the check that runs
+  transport.stop(leave_reader);
+  return status;
 }
 
 int run_lsp() {

@@ -1,14 +1,11 @@
-// `scenario_builder lsp`: the language server on standard input and output.
+// `scenario_builder lsp`: the language server on standard input and output. The serving thread
+// handles the messages as the transport reads them, and hands each check to the check worker
+// when its document's changes have paused long enough (check_schedule.h).
 #pragma once
 
-#include <chrono>
 #include <iosfwd>
 
 namespace sb {
-
-// How long the server waits after a change for the next one before it checks: changes typed
-// in a burst are checked once.
-inline constexpr std::chrono::milliseconds kCheckDelay{30};
 
 // Serves the messages of `in` until `exit` (or the end of `in`), writing to `out`; returns the
 // exit status: 0 after `shutdown` then `exit`, 1 otherwise. The thread that reads `in` is

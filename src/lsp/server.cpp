@@ -1,16 +1,14 @@
 #include "lsp/server.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "lsp/language_features.h"
 #include "lsp/protocol.h"
 #include "lsp/protocol_diagnostics.h"
 #include "lsp/quick_fixes.h"
-#include "lsp/scenario_check.h"
-#include "lsp/text_positions.h"
-#include "model/file_names.h"
-#include "platform/files.h"
-#include "report/diagnostics.h"
+#include "lsp/source_files.h"
+#include "platform/printable_text.h"
 
 namespace sb {
 namespace {
@@ -33,11 +31,19 @@ const std::string& text_member(const Json& j, std::string_view key) {
   return v.text;
 }
 
-std::string folder_without_slash(const std::string& folder) {
-  if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
-    return folder.substr(0, folder.size() - 1);
+// A member of a message whose parts may be taken out of it.
+Json& member_to_take(Json& j, std::string_view key) {
+  member(j, key);
+  for (auto& [name, value] : j.members) {
+    if (name == key) return value;
   }
-  return folder;
+  throw BadParams("no \"" + std::string(key) + "\"");
+}
+
+// The text of a member, taken out of the message: a document's whole text is not copied.
+std::string take_text(Json& j, std::string_view key) {
+  text_member(j, key);
+  return std::move(member_to_take(j, key).text);
 }
 
 Json capabilities() {
@@ -56,34 +62,47 @@ Json capabilities() {
            Json::object().set("codeActionKinds", Json::array().push(Json::string("quickfix"))));
 }
 
+Json notification_message(const char* method, Json params) {
+  return Json::object()
+      .set("jsonrpc", Json::string("2.0"))
+      .set("method", Json::string(method))
+      .set("params", std::move(params));
+}
+
+constexpr int kLogError = 1;
+
 }  // namespace
 
 LanguageServer::LanguageServer(Send send) : send_(std::move(send)), manual_(manual_uri()) {}
 
-std::string LanguageServer::changed_uri(const Json& message) {
-  const Json* method = message.find("method");
-  const Json* params = message.find("params");
-  if (method == nullptr || params == nullptr || !params->is_object()) return {};
-  if (method->text != "textDocument/didChange" && method->text != "textDocument/didClose") {
-    return {};
-  }
-  const Json* document = params->find("textDocument");
-  const Json* uri = document != nullptr ? document->find("uri") : nullptr;
-  return uri != nullptr && uri->is_string() ? uri->text : std::string();
-}
-
-void LanguageServer::handle_text(std::string_view body) {
+void LanguageServer::handle_text(std::string_view body, Clock::time_point now) {
   Json message;
   try {
     message = parse_json(body);
   } catch (const JsonError& e) {
     error(Json(), rpc::kParseError, e.what());
     return;
+  } catch (const std::bad_alloc&) {
+    error(Json(), rpc::kInternalError, "the message could not be read: out of memory");
+    return;
   }
-  handle(message);
+  handle(std::move(message), now);
 }
 
-void LanguageServer::handle(const Json& message) {
+void LanguageServer::handle(Json message, Clock::time_point now) {
+  try {
+    dispatch(message, now);
+  } catch (...) {
+    // Whatever went wrong went wrong before a reply could be made (a reply's own failure
+    // included): the editor's log says so, and the server goes on with the next message.
+    try {
+      log(kLogError, "a message could not be handled");
+    } catch (...) {
+    }
+  }
+}
+
+void LanguageServer::dispatch(Json& message, Clock::time_point now) {
   const Json* id = message.find("id");
   const Json* method = message.find("method");
   const Json* version = message.find("jsonrpc");
@@ -95,18 +114,30 @@ void LanguageServer::handle(const Json& message) {
     return;
   }
   if (method == nullptr) return;  // a reply to a request of ours: none is sent
-  static const Json kNoParams = Json::object();
-  const Json* params = message.find("params");
-  if (params == nullptr) params = &kNoParams;
+  Json no_params = Json::object();
+  Json* params =
+      message.find("params") != nullptr ? &member_to_take(message, "params") : &no_params;
   try {
     if (id != nullptr) {
       request(*id, method->text, *params);
     } else {
-      notification(method->text, *params);
+      notification(method->text, *params, now);
     }
+  } catch (const std::bad_alloc&) {
+    failed(id, method->text, rpc::kInternalError, "out of memory");
   } catch (const std::exception& e) {
-    // A notification gets no reply, whatever went wrong with it.
-    if (id != nullptr) error(*id, rpc::kInvalidParams, e.what());
+    failed(id, method->text, rpc::kInvalidParams, e.what());
+  } catch (...) {
+    failed(id, method->text, rpc::kInternalError, "an unexpected failure");
+  }
+}
+
+void LanguageServer::failed(const Json* id, const std::string& method, int code,
+                            const std::string& why) {
+  if (id != nullptr) {
+    error(*id, code, why);
+  } else {
+    log(kLogError, echoed(method) + " was not applied: " + why);
   }
 }
 
@@ -132,209 +163,149 @@ void LanguageServer::request(const Json& id, const std::string& method, const Js
     shut_down_ = true;
     reply(id, Json());
   } else if (method == "textDocument/hover") {
-    const Document& d = document(params);
-    const auto published = published_.find(d.uri);
-    const auto track = tracks_.find(d.uri);
+    Document& d = document(params);
     reply(id, hover(DocumentSyntax(d, tree_of(d)), rpc::position_from(member(params, "position")),
-                    published != published_.end() ? published->second : std::vector<Json>(),
-                    track != tracks_.end() ? track->second : TrackExtent()));
+                    d.published, d.track));
   } else if (method == "textDocument/signatureHelp") {
-    const Document& d = document(params);
+    Document& d = document(params);
     reply(id, signature_help(DocumentSyntax(d, tree_of(d)),
                              rpc::position_from(member(params, "position"))));
   } else if (method == "textDocument/completion") {
-    const Document& d = document(params);
+    Document& d = document(params);
     reply(id, completion(DocumentSyntax(d, tree_of(d)),
                          rpc::position_from(member(params, "position"))));
   } else if (method == "textDocument/documentSymbol") {
-    const Document& d = document(params);
+    Document& d = document(params);
     reply(id, document_symbols(DocumentSyntax(d, tree_of(d))));
   } else if (method == "textDocument/codeAction") {
     document(params);  // the document must be open
     reply(id, quick_fixes(member(member(params, "context"), "diagnostics")));
   } else {
-    error(id, rpc::kMethodNotFound, "unknown method \"" + method + "\"");
+    error(id, rpc::kMethodNotFound, "unknown method " + echoed(method));
   }
 }
 
-void LanguageServer::notification(const std::string& method, const Json& params) {
+void LanguageServer::notification(const std::string& method, Json& params, Clock::time_point now) {
   if (method == "exit") {
     exit_status_ = shut_down_ ? 0 : 1;
     return;
   }
   if (!initialized_ || shut_down_) return;
   if (method == "textDocument/didOpen") {
-    const Json& item = member(params, "textDocument");
-    Document d;
-    d.uri = text_member(item, "uri");
-    d.path = path_of_uri(d.uri).value_or("");
-    d.text = text_member(item, "text");
-    d.version = rpc::whole(member(item, "version"));
-    d.name = source_name(d.path, [this](const std::string& path) {
-      for (const auto& [uri, open] : documents_) {
-        if (open.path == path) return true;
-      }
-      return file_kind(path) == FileKind::kOrdinary;
-    });
-    const Document& stored = documents_[d.uri] = std::move(d);
-    mark(stored);
+    Json& item = member_to_take(params, "textDocument");
+    std::string text = take_text(item, "text");
+    mark(
+        store_.open(text_member(item, "uri"), std::move(text), rpc::whole(member(item, "version"))),
+        now);
   } else if (method == "textDocument/didChange") {
     const Json& item = member(params, "textDocument");
-    const auto found = documents_.find(text_member(item, "uri"));
-    if (found == documents_.end()) return;
-    Document& d = found->second;
-    for (const Json& change : member(params, "contentChanges").items) apply_change(d.text, change);
-    if (const Json* version = item.find("version"); version != nullptr && version->is_number()) {
-      d.version = rpc::whole(*version);
+    const std::string& uri = text_member(item, "uri");
+    std::optional<std::int64_t> version;
+    if (const Json* v = item.find("version"); v != nullptr && v->is_number()) {
+      version = rpc::whole(*v);
     }
-    mark(d);
+    try {
+      if (const Document* d = store_.change(uri, member(params, "contentChanges"), version)) {
+        mark(*d, now);
+      }
+    } catch (const ChangeRefused& e) {
+      const Document* d = store_.find(uri);
+      log(kLogError, "the change of " + echoed(uri) + " was refused, and the document stays " +
+                         "at version " + std::to_string(d != nullptr ? d->version : 0) + ": " +
+                         e.what());
+    }
   } else if (method == "textDocument/didClose") {
     const std::string uri = text_member(member(params, "textDocument"), "uri");
-    const auto found = documents_.find(uri);
-    if (found == documents_.end()) return;
-    const Document closed = found->second;
-    documents_.erase(found);
-    pending_.erase(uri);
-    published_.erase(uri);
-    tracks_.erase(uri);
-    trees_.erase(uri);
+    const std::optional<Document> closed = store_.close(uri);
+    if (!closed) return;
+    schedule_.forget(uri);
     // A closed file's diagnostics go; its scenario's train files read the disk copy now.
-    send_(Json::object()
-              .set("jsonrpc", Json::string("2.0"))
-              .set("method", Json::string("textDocument/publishDiagnostics"))
-              .set("params",
-                   Json::object().set("uri", Json::string(uri)).set("diagnostics", Json::array())));
-    if (closed.name.kind == SourceKind::kLine) mark(closed);
-    pending_.erase(uri);
-  }
-}
-
-void LanguageServer::mark(const Document& d) {
-  if (documents_.contains(d.uri)) pending_.insert(d.uri);
-  if (d.name.kind != SourceKind::kLine) return;
-  for (const auto& [uri, other] : documents_) {
-    if (other.name.kind == SourceKind::kTrain && other.name.folder == d.name.folder &&
-        other.name.scenario == d.name.scenario) {
-      pending_.insert(uri);
+    publish(uri, std::nullopt, Json::array());
+    mark(*closed, now);
+  } else if (method == "workspace/didChangeWatchedFiles") {
+    // A file created, changed or deleted on disk: a line file among them can pair with, or
+    // be read by, the train files of its folder.
+    for (const Json& change : member(params, "changes").items) {
+      Document file;
+      file.uri = text_member(change, "uri");
+      file.name = source_name(path_of_uri(file.uri).value_or(""));
+      mark(file, now);
     }
   }
 }
 
-const Document* LanguageServer::line_document(const Document& train) const {
-  for (const auto& [uri, d] : documents_) {
-    if (d.name.kind == SourceKind::kLine && d.name.folder == train.name.folder &&
-        d.name.scenario == train.name.scenario) {
-      return &d;
-    }
-  }
-  return nullptr;
-}
-
-void LanguageServer::check_pending(const std::function<bool(const std::string&)>& superseded) {
-  const auto out_of_date = [&](const std::string& uri) { return superseded && superseded(uri); };
-  while (!pending_.empty()) {
-    const std::string uri = *pending_.begin();
-    pending_.erase(pending_.begin());
-    const auto found = documents_.find(uri);
-    if (found == documents_.end() || out_of_date(uri)) continue;
-    TrackExtent track;
-    std::vector<Json> diagnostics = check(found->second, track);
-    // A change that came while the check ran makes its diagnostics out of date: that change
-    // is checked next instead.
-    if (!out_of_date(uri)) publish(found->second, std::move(diagnostics), track);
+void LanguageServer::mark(const Document& d, Clock::time_point now) {
+  for (const std::string& uri : store_.affected_by(d)) {
+    Document* affected = store_.find(uri);
+    if (affected == nullptr) continue;
+    if (uri != d.uri) store_.touch(*affected);  // what its check reads has changed
+    // A line file that opened, closed or changed may pair with the train file now.
+    store_.pair(*affected);
+    schedule_.changed(uri, now);
   }
 }
 
-std::vector<Json> LanguageServer::check(const Document& d, TrackExtent& track) const {
-  if (d.name.kind == SourceKind::kOther) {
-    trees_.erase(d.uri);
-    return {};
+std::optional<CheckJob> LanguageServer::take_check(Clock::time_point now) {
+  while (const std::optional<std::string> uri = schedule_.take_due(now)) {
+    Document* d = store_.find(*uri);
+    if (d == nullptr) continue;
+    // A line file saved or deleted meanwhile may pair the train file with another one now.
+    store_.pair(*d);
+    return check_job(store_, *d);
   }
-  std::unordered_map<std::string, std::string> texts;
-  const Document* line = d.name.kind == SourceKind::kLine ? &d : line_document(d);
-  std::string line_name = d.name.line;
-  if (d.name.kind == SourceKind::kLine) {
-    // A line file is checked with an open train file of its scenario, or else with an empty
-    // one: only the line file's own diagnostics are shown on it.
-    line_name.clear();
-    for (const auto& [uri, other] : documents_) {
-      if (other.name.kind == SourceKind::kTrain && other.name.folder == d.name.folder &&
-          other.name.scenario == d.name.scenario) {
-        line_name = other.name.line;
-        texts[train_file_leaf(other.name.scenario, other.name.line)] = to_file_text(other.text);
-        break;
-      }
-    }
-    if (texts.empty()) texts[train_file_leaf(d.name.scenario, line_name)] = "";
-  } else {
-    texts[train_file_leaf(d.name.scenario, d.name.line)] = to_file_text(d.text);
-  }
-  if (line != nullptr) texts[line_file_leaf(d.name.scenario)] = to_file_text(line->text);
-
-  const CheckedPair checked =
-      check_scenario_texts(folder_without_slash(d.name.folder), d.name.scenario, line_name, texts);
-  track = checked.track;
-  trees_[d.uri] = {d.version, std::hash<std::string>()(d.text), checked.trees,
-                   d.name.kind == SourceKind::kLine};
-  const std::string& own =
-      d.name.kind == SourceKind::kLine ? checked.line_path : checked.train_path;
-  const LineIndex lines(d.text);
-  std::vector<Json> shown;
-  for (const Diagnostic& diagnostic : checked.diagnostics) {
-    if (diagnostic.where.file == own) {
-      shown.push_back(protocol_diagnostic(diagnostic, lines, d.uri, manual_));
-    } else if (d.name.kind == SourceKind::kTrain &&
-               (diagnostic.where.file.empty() || diagnostic.where.file == checked.line_path) &&
-               line == nullptr) {
-      // The line file is not open: its diagnostics stand at the start of the train file,
-      // with its place in their message.
-      Diagnostic moved = diagnostic;
-      if (!moved.where.file.empty()) {
-        moved.message = moved.where.file + ":" + std::to_string(moved.where.line) + ": " +
-                        (moved.message.empty() ? fault_message(moved.code) : moved.message);
-      }
-      moved.where = {};
-      shown.push_back(protocol_diagnostic(moved, lines, d.uri, manual_));
-    } else if (diagnostic.where.file.empty()) {
-      shown.push_back(protocol_diagnostic(diagnostic, lines, d.uri, manual_));
-    }
-  }
-  return shown;
+  return std::nullopt;
 }
 
-const SyntaxTree& LanguageServer::tree_of(const Document& d) const {
-  const std::size_t hash = std::hash<std::string>()(d.text);
-  auto found = trees_.find(d.uri);
-  if (found == trees_.end() || found->second.version != d.version ||
-      found->second.text_hash != hash || found->second.trees == nullptr) {
-    TrackExtent ignored;
-    check(d, ignored);
-    found = trees_.find(d.uri);
-  }
-  static const SyntaxTree kEmpty;
-  if (found == trees_.end() || found->second.trees == nullptr) return kEmpty;
-  return found->second.line_file ? found->second.trees->line : found->second.trees->train;
-}
-
-void LanguageServer::publish(const Document& d, std::vector<Json> diagnostics, TrackExtent track) {
-  tracks_[d.uri] = track;
+void LanguageServer::finish_check(const CheckOutcome& outcome) {
+  Document* d = store_.find(outcome.uri);
+  if (d == nullptr || d->stamp != outcome.stamp) return;
+  std::vector<Json> diagnostics = document_diagnostics(*d, outcome, manual_);
   Json list = Json::array();
   list.items = diagnostics;
-  published_[d.uri] = std::move(diagnostics);
-  send_(Json::object()
-            .set("jsonrpc", Json::string("2.0"))
-            .set("method", Json::string("textDocument/publishDiagnostics"))
-            .set("params", Json::object()
-                               .set("uri", Json::string(d.uri))
-                               .set("version", Json::of(static_cast<double>(d.version)))
-                               .set("diagnostics", std::move(list))));
+  d->published = std::move(diagnostics);
+  d->track = outcome.checked.track;
+  d->trees = outcome.checked.trees;
+  d->tree_stamp = d->stamp;
+  publish(d->uri, d->version, std::move(list));
 }
 
-const Document& LanguageServer::document(const Json& params) const {
+const SyntaxTree& LanguageServer::tree_of(Document& d) {
+  if (d.trees == nullptr || d.tree_stamp != d.stamp) {
+    // The last check read other texts: the document is read again, in this thread, for a tree
+    // of the text the editor's positions refer to.
+    d.trees = run_check(check_job(store_, d)).checked.trees;
+    d.tree_stamp = d.stamp;
+  }
+  static const SyntaxTree kNone;
+  if (d.trees == nullptr) return kNone;
+  return d.name.kind == SourceKind::kLine ? d.trees->line : d.trees->train;
+}
+
+void LanguageServer::check_pending() {
+  const Clock::time_point always = Clock::time_point::max();
+  while (std::optional<CheckJob> job = take_check(always)) finish_check(run_check(std::move(*job)));
+}
+
+void LanguageServer::publish(const std::string& uri, std::optional<std::int64_t> version,
+                             Json diagnostics) {
+  Json params = Json::object().set("uri", Json::string(uri));
+  if (version) params.set("version", Json::of(static_cast<double>(*version)));
+  params.set("diagnostics", std::move(diagnostics));
+  send_(notification_message("textDocument/publishDiagnostics", std::move(params)));
+}
+
+void LanguageServer::log(int type, const std::string& message) {
+  send_(notification_message("window/logMessage",
+                             Json::object()
+                                 .set("type", Json::of(static_cast<double>(type)))
+                                 .set("message", Json::string(message))));
+}
+
+Document& LanguageServer::document(const Json& params) {
   const std::string& uri = text_member(member(params, "textDocument"), "uri");
-  const auto found = documents_.find(uri);
-  if (found == documents_.end()) throw BadParams("the document " + uri + " is not open");
-  return found->second;
+  Document* d = store_.find(uri);
+  if (d == nullptr) throw BadParams("the document " + echoed(uri) + " is not open");
+  return *d;
 }
 
 void LanguageServer::reply(const Json& id, Json result) {

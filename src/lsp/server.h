@@ -1,76 +1,77 @@
-// The language server's state and its answers: it takes the messages one by one, keeps the
-// open documents, and checks the scenarios whose documents changed when asked to. Replies and
+// The language server's dispatch: it takes the messages one by one, answers each request (the
+// features answer from the document store), applies each notification to the store, and keeps
+// the schedule of the checks that the documents' changes call for. The checks themselves are
+// handed out as jobs, so that the caller can run them where it likes (lsp_run runs them on a
+// thread of their own), and their outcomes come back to be published. Replies and
 // notifications go out through `send`; the server itself reads and writes no stream and writes
 // no file.
 #pragma once
 
+#include <chrono>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "lsp/check_schedule.h"
+#include "lsp/document_check.h"
 #include "lsp/documents.h"
 #include "lsp/json.h"
-#include "lsp/scenario_check.h"
 
 namespace sb {
 
 class LanguageServer {
  public:
   using Send = std::function<void(const Json&)>;
+  using Clock = CheckSchedule::Clock;
+
   explicit LanguageServer(Send send);
 
-  // Handles one message's text: a request gets its reply (an error for a message that is not
-  // JSON-RPC, an unknown method, or parameters it cannot use), a notification its effect.
-  void handle_text(std::string_view body);
-  void handle(const Json& message);
+  // Handles one message's text, which came at `now`: a request gets its reply (an error for a
+  // message that is not JSON-RPC, an unknown method, or parameters it cannot use), a
+  // notification its effect (what it cannot use is said in the editor's log). Nothing that goes
+  // wrong with a message escapes.
+  void handle_text(std::string_view body, Clock::time_point now = Clock::now());
+  void handle(Json message, Clock::time_point now = Clock::now());
 
-  // True when some open document waits for its diagnostics.
-  bool has_pending() const { return !pending_.empty(); }
-  // Checks every document that waits, and publishes its diagnostics unless `superseded` says
-  // that a newer change of it is already waiting (its diagnostics would be out of date).
-  void check_pending(const std::function<bool(const std::string& uri)>& superseded = {});
+  // When the next check is due; nothing when no document waits for one.
+  std::optional<Clock::time_point> next_check_due() const { return schedule_.next_due(); }
+  bool has_pending() const { return !schedule_.empty(); }
+  // The job of the check due first at `now`, taken out of the schedule; nothing when none is
+  // due yet.
+  std::optional<CheckJob> take_check(Clock::time_point now);
+  // Publishes the diagnostics of a check, unless what the check read has changed since its job
+  // was taken (a newer check of the document is then waiting).
+  void finish_check(const CheckOutcome& outcome);
+  // Checks every waiting document, due or not, one after another in this thread.
+  void check_pending();
+
+  // Says `message` in the editor's log (window/logMessage; `type` 1 error, 2 warning, 3 info).
+  void log(int type, const std::string& message);
 
   // The exit status once `exit` came: 0 after `shutdown`, 1 without.
   std::optional<int> exit_status() const { return exit_status_; }
 
-  // The URIs a message changes (didChange, didClose: the document's), for telling whether a
-  // waiting message supersedes a check.
-  static std::string changed_uri(const Json& message);
+  const DocumentStore& documents() const { return store_; }
 
  private:
+  void dispatch(Json& message, Clock::time_point now);
   void request(const Json& id, const std::string& method, const Json& params);
-  void notification(const std::string& method, const Json& params);
+  void notification(const std::string& method, Json& params, Clock::time_point now);
   void reply(const Json& id, Json result);
   void error(const Json& id, int code, const std::string& message);
-  void publish(const Document& d, std::vector<Json> diagnostics, TrackExtent track);
-  // Marks a document, and the open train files of its scenario when it is a line file.
-  void mark(const Document& d);
-  // The diagnostics of the document's scenario that belong on the document; the reading's
-  // syntax tree of the document is kept for the features.
-  std::vector<Json> check(const Document& d, TrackExtent& track) const;
+  // A message that could not be used: a request's error reply, a notification's log line.
+  void failed(const Json* id, const std::string& method, int code, const std::string& why);
+  void publish(const std::string& uri, std::optional<std::int64_t> version, Json diagnostics);
+  // Schedules the check of every document whose diagnostics a change of `d` can change.
+  void mark(const Document& d, Clock::time_point now);
+  Document& document(const Json& params);
   // The syntax tree of the document's present text: the last check's, or a new reading's.
-  const SyntaxTree& tree_of(const Document& d) const;
-  const Document* line_document(const Document& train) const;
-  const Document& document(const Json& params) const;
+  const SyntaxTree& tree_of(Document& d);
 
   Send send_;
-  std::map<std::string, Document> documents_;  // by URI
-  std::map<std::string, std::vector<Json>> published_;
-  std::map<std::string, TrackExtent> tracks_;  // the line as each published check found it
-  // The syntax tree of each document, with the text it was read from (its version and a hash
-  // of it): a cache of the readings, which the checks fill.
-  struct DocumentTree {
-    std::int64_t version = 0;
-    std::size_t text_hash = 0;
-    std::shared_ptr<SyntaxTrees> trees;
-    bool line_file = false;
-  };
-  mutable std::map<std::string, DocumentTree> trees_;
-  std::set<std::string> pending_;
+  DocumentStore store_;
+  CheckSchedule schedule_;
   std::string manual_;
   bool initialized_ = false;
   bool shut_down_ = false;

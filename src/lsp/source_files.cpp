@@ -24,13 +24,17 @@ std::optional<std::string> path_of_uri(std::string_view uri) {
   if (!uri.starts_with('/')) return std::nullopt;
   std::string path;
   for (std::size_t i = 0; i < uri.size(); ++i) {
-    if (uri[i] == '%' && i + 2 < uri.size() + 0 && hex_value(uri[i + 1]) >= 0 &&
+    if (uri[i] == '%' && i + 2 < uri.size() && hex_value(uri[i + 1]) >= 0 &&
         hex_value(uri[i + 2]) >= 0) {
       path += static_cast<char>(hex_value(uri[i + 1]) * 16 + hex_value(uri[i + 2]));
       i += 2;
     } else {
       path += uri[i];
     }
+    // A NUL would end the path where the system reads it, and no scenario file's name holds
+    // a control character: such a path names no file of ours.
+    const auto last = static_cast<unsigned char>(path.back());
+    if (last < 0x20 || last == 0x7F) return std::nullopt;
   }
   // "/C:/folder" is the Windows path "C:/folder".
   if (path.size() >= 3 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
@@ -72,13 +76,18 @@ SourceName source_name(std::string_view path,
   }
   if (!leaf.ends_with(kTrainSuffix)) return n;
   const std::string_view stem = leaf.substr(0, leaf.size() - kTrainSuffix.size());
-  std::size_t split = stem.find('_');
-  if (split == std::string_view::npos || split == 0) return n;
+  // The scenario name ends at a "_" with a name on either side: at the last one, unless a
+  // known line file names a scenario that ends at an earlier one.
+  const std::size_t last =
+      stem.size() < 2 ? std::string_view::npos : stem.rfind('_', stem.size() - 2);
+  if (last == std::string_view::npos || last == 0) return n;
+  std::size_t split = last;
   if (line_file_known) {
-    for (std::size_t at = stem.find('_', split + 1); at != std::string_view::npos;
-         at = stem.find('_', at + 1)) {
+    for (std::size_t at = last; at != std::string_view::npos && at > 0;
+         at = stem.rfind('_', at - 1)) {
       if (line_file_known(n.folder + std::string(stem.substr(0, at)) + std::string(kLineSuffix))) {
         split = at;
+        break;
       }
     }
   }

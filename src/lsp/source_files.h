@@ -11,7 +11,8 @@
 namespace sb {
 
 // The path of a "file:" URI, percent-escapes decoded ("file:///C:/x" gives "C:/x"); nothing
-// for any other URI.
+// for any other URI, and for one whose path holds a control character (a NUL among them),
+// which no scenario file's name holds.
 std::optional<std::string> path_of_uri(std::string_view uri);
 // The "file:" URI of a path, every byte but letters, digits and "-._~/" percent-escaped.
 std::string uri_of_path(std::string_view path);
@@ -20,8 +21,9 @@ enum class SourceKind { kLine, kTrain, kOther };
 
 // What a file name says about a source file: its kind, its folder (empty, or ending in "/") and
 // the scenario and line names it holds. A train file whose scenario name could end at more than
-// one "_" is split at the first, unless `line_file_known` says that the line file of a longer
-// scenario name is known (open or on disk).
+// one "_" is split at the last, as `check` splits a train file's name, unless
+// `line_file_known` says that the line file of a shorter scenario name is known (open or on
+// disk): then at the last "_" whose line file is known.
 struct SourceName {
   SourceKind kind = SourceKind::kOther;
   std::string folder;

@@ -1,6 +1,9 @@
 #include "lsp/text_positions.h"
 
+#include <algorithm>
+
 #include "model/code_page.h"
+#include "model/line_ends.h"
 #include "platform/utf8.h"
 
 namespace sb {
@@ -36,50 +39,74 @@ bool fits_code_page(std::string_view line) {
   }
   return true;
 }
+// The line that starts at `start`, without its line break.
+std::string_view line_from(std::string_view text, std::size_t start) {
+  return text.substr(start, line_end(text, start) - start);
+}
 
+// Where line `n` starts; the text's size when it has fewer lines.
 std::size_t line_start(std::string_view text, std::int64_t n) {
   std::size_t at = 0;
   for (std::int64_t k = 0; k < n; ++k) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) return text.size();
-    at = end + 1;
+    if (at >= text.size()) return text.size();
+    at = next_line_start(text, at);
   }
   return at;
 }
 
 }  // namespace
 
+std::size_t line_end(std::string_view text, std::size_t from) {
+  const std::size_t end = text.find_first_of("\r\n", from);
+  return end == std::string_view::npos ? text.size() : end;
+}
+
+std::size_t next_line_start(std::string_view text, std::size_t from) {
+  const std::size_t end = line_end(text, from);
+  return end + line_end_length(text, end);
+}
+
+std::int64_t line_count(std::string_view text) {
+  std::int64_t n = 1;
+  for (std::size_t at = line_end(text, 0); at < text.size(); at = line_end(text, at)) {
+    at += line_end_length(text, at);
+    ++n;
+  }
+  return n;
+}
+
 std::string_view line_of(std::string_view text, std::int64_t n) {
-  const std::size_t start = line_start(text, n);
-  std::size_t end = text.find('\n', start);
-  if (end == std::string_view::npos) end = text.size();
-  if (end > start && text[end - 1] == '\r') --end;
-  return text.substr(start, end - start);
+  if (n < 0) n = 0;
+  std::size_t at = 0;
+  for (std::int64_t k = 0; k < n; ++k) {
+    const std::size_t end = line_end(text, at);
+    if (end == text.size()) return {};  // the text has no line `n`
+    at = end + line_end_length(text, end);
+  }
+  return line_from(text, at);
 }
 
 LineIndex::LineIndex(std::string_view text) : text_(text) {
   starts_.push_back(0);
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-       at = text.find('\n', at + 1)) {
-    starts_.push_back(at + 1);
+  for (std::size_t at = line_end(text, 0); at < text.size(); at = line_end(text, at)) {
+    at += line_end_length(text, at);
+    if (lines_ % kStride == 0) starts_.push_back(at);
+    ++lines_;
   }
 }
 
 std::string_view LineIndex::line(std::int64_t n) const {
   if (n < 0) n = 0;
-  if (static_cast<std::size_t>(n) >= starts_.size()) return {};
-  const std::size_t start = starts_[static_cast<std::size_t>(n)];
-  std::size_t end = static_cast<std::size_t>(n) + 1 < starts_.size()
-                        ? starts_[static_cast<std::size_t>(n) + 1] - 1
-                        : text_.size();
-  if (end > start && text_[end - 1] == '\r') --end;
-  return text_.substr(start, end - start);
+  if (n >= lines_) return {};
+  std::size_t at = starts_[static_cast<std::size_t>(n / kStride)];
+  for (std::int64_t k = n / kStride * kStride; k < n; ++k) at = next_line_start(text_, at);
+  return line_from(text_, at);
 }
 
 std::size_t utf8_offset(std::string_view text, TextPosition p) {
   if (p.line < 0) return 0;
   const std::size_t start = line_start(text, p.line);
-  const std::string_view line = line_of(text, p.line);
+  const std::string_view line = line_from(text, start);
   std::size_t i = 0;
   for (std::int64_t units = 0; i < line.size();) {
     const Character c = character_at(line, i, true);
@@ -93,12 +120,15 @@ std::size_t utf8_offset(std::string_view text, TextPosition p) {
 TextPosition position_of(std::string_view text, std::size_t offset) {
   TextPosition p;
   std::size_t start = 0;
-  for (std::size_t end = text.find('\n'); end != std::string_view::npos && end < offset;
-       end = text.find('\n', start)) {
+  for (std::size_t end = line_end(text, 0); end < offset && end < text.size();
+       end = line_end(text, start)) {
+    const std::size_t next = end + line_end_length(text, end);
+    if (next > offset) break;  // inside a CR LF: the end of its line
     ++p.line;
-    start = end + 1;
+    start = next;
   }
-  for (std::size_t i = start; i < offset && i < text.size();) {
+  const std::size_t stop = std::min(offset, line_end(text, start));
+  for (std::size_t i = start; i < stop;) {
     const Character c = character_at(text, i, true);
     p.character += c.utf16;
     i += c.utf8;
@@ -110,8 +140,8 @@ std::string to_file_text(std::string_view utf8) {
   std::string bytes;
   bytes.reserve(utf8.size());
   for (std::size_t start = 0; start < utf8.size();) {
-    std::size_t end = utf8.find('\n', start);
-    end = end == std::string_view::npos ? utf8.size() : end + 1;
+    // Each line with its line break, decided on alone.
+    const std::size_t end = next_line_start(utf8, start);
     const std::string_view line = utf8.substr(start, end - start);
     start = end;
     if (!fits_code_page(line)) {

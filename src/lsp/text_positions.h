@@ -1,7 +1,8 @@
 // An editor's text and the file it stands for. The editor hands over Unicode (UTF-8 in the
 // messages) and counts columns in UTF-16 code units; the reader reads the file's bytes in the
 // simulator's code page, Windows-1252, and counts columns in bytes. These convert between the
-// two, line by line.
+// two, line by line. Lines end where the reader ends them (model/line_ends.h), and where the
+// editor does: at CR LF, at a lone LF and at a lone CR.
 #pragma once
 
 #include <cstddef>
@@ -19,19 +20,32 @@ struct TextPosition {
   std::int64_t character = 0;
 };
 
-// Line `n` (from 0) of a text, without its line break ("\n" or "\r\n"); empty past the end.
+// The offset of the first line break at or after `from` (the text's size when none follows).
+std::size_t line_end(std::string_view text, std::size_t from);
+
+// The offset at which the line after the one holding `from` starts (the text's size when
+// that line is the last).
+std::size_t next_line_start(std::string_view text, std::size_t from);
+
+// Line `n` (from 0) of a text, without its line break; empty past the end.
 std::string_view line_of(std::string_view text, std::int64_t n);
 
-// The lines of a text, found once, for looking up many of them.
+// How many lines a text has: one more than its line breaks.
+std::int64_t line_count(std::string_view text);
+
+// The lines of a text, found once, for looking up many of them. It keeps the start of every
+// 32nd line only, so that a text of millions of short lines costs a few megabytes.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view text);
-  // As line_of(text, n).
+  // As line_of(text, n); line 0 for a negative `n`.
   std::string_view line(std::int64_t n) const;
 
  private:
+  static constexpr std::int64_t kStride = 32;
   std::string_view text_;
-  std::vector<std::size_t> starts_;
+  std::vector<std::size_t> starts_;  // of lines 0, kStride, 2 * kStride, ...
+  std::int64_t lines_ = 1;
 };
 
 // The byte offset in a UTF-8 text of a position. A character past the end of its line stands

@@ -11,6 +11,7 @@ constexpr std::size_t kShownLine = 160;
 }  // namespace
 
 Diagnostic& Diagnostics::add(Diagnostic d) {
+  last_kept_ = kNone;
   if (d.severity == Severity::kError) {
     ++faults_found_;
     if (limits.errors != 0 && faults_kept_ >= limits.errors) {
@@ -20,6 +21,7 @@ Diagnostic& Diagnostics::add(Diagnostic d) {
     }
     ++faults_kept_;
     last_fault_ = items.size();
+    last_kept_ = items.size();
     items.push_back(std::move(d));
     return items.back();
   }
@@ -35,8 +37,34 @@ Diagnostic& Diagnostics::add(Diagnostic d) {
     return dropped_warning_;
   }
   ++file->kept;
+  last_kept_ = items.size();
   items.push_back(std::move(d));
   return items.back();
+}
+
+bool Diagnostics::folded(const std::string& key, std::string_view one, std::string_view many) {
+  for (auto& [k, fold] : folds_) {
+    if (k != key || fold.item >= items.size()) continue;
+    ++fold.count;
+    fold.one = one;
+    fold.many = many;
+    refold();
+    return true;
+  }
+  return false;
+}
+
+void Diagnostics::fold_into_last(const std::string& key) {
+  if (last_kept_ >= items.size()) return;
+  folds_.emplace_back(key, Fold{last_kept_, items[last_kept_].message, {}, {}, 0});
+}
+
+void Diagnostics::refold() {
+  for (const auto& [key, fold] : folds_) {
+    if (fold.count == 0 || fold.item >= items.size()) continue;
+    items[fold.item].message = fold.message + "; and " + std::to_string(fold.count) + " more " +
+                               (fold.count == 1 ? fold.one : fold.many);
+  }
 }
 
 Diagnostic* Diagnostics::last_fault() {

@@ -148,6 +148,9 @@ struct DiagnosticLimits {
   bool keep_warnings = true;          // false: warnings are counted only
 };
 
+// The limits `check` keeps to unless told otherwise, and the editor's diagnostics keep to.
+inline constexpr DiagnosticLimits kDefaultDiagnosticLimits{20, 50, true};
+
 // The warnings found in one file (the file's name; empty for those of no file).
 struct FileWarnings {
   std::string file;
@@ -177,6 +180,17 @@ struct Diagnostics {
   Diagnostic* last_fault();
   const Diagnostic* last_fault() const;
 
+  // One cause, one report: diagnostics that follow from one cause (every entry past a route's
+  // end) are counted on the first of them. `folded(key, more)` is true when a diagnostic of
+  // `key` was kept before: that one now says "; and 1 more ONE" or "; and N more MANY" after
+  // its own words ("entry lies beyond ...", "entries lie beyond ..."), and the caller reports
+  // nothing. Otherwise the caller reports its diagnostic and calls `fold_into_last(key)` for it
+  // to stand for those that follow.
+  bool folded(const std::string& key, std::string_view one, std::string_view many);
+  void fold_into_last(const std::string& key);
+  // Writes the counts into the diagnostics again (after one of them was replaced).
+  void refold();
+
  private:
   std::size_t faults_found_ = 0;
   std::size_t faults_kept_ = 0;
@@ -186,8 +200,17 @@ struct Diagnostics {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   static constexpr std::size_t kDropped = kNone - 1;
   std::size_t last_fault_ = kNone;
+  std::size_t last_kept_ = kNone;  // the item that the last add kept
   Diagnostic dropped_fault_;
   Diagnostic dropped_warning_;
+  struct Fold {
+    std::size_t item = 0;
+    std::string message;  // the item's own words
+    std::string one;
+    std::string many;
+    std::size_t count = 0;
+  };
+  std::vector<std::pair<std::string, Fold>> folds_;
 };
 
 // The spot of a field of the file being read (its line cut to a length that can be shown); once

@@ -25,6 +25,10 @@ enum class Warning : std::uint8_t {
   kTimeOfDay,         // a clock or stop time with hour >= 24 or minute or second >= 60
   kSlowOrderLength,   // a slow order shorter than 50 m, or of a negative length
   kSlowOrderSpan,     // a slow order across another one or across stations
+  kNumberWithBlank,   // a number written with a blank before a group of three digits
+  kDecimalComma,      // a whole-number value written with a decimal comma
+  kCurveSide,         // a curve keyword that names its side in words, or both side letters
+  kGeneralInNotes,    // "[generale]" inside a line of notes, which opens the section there
 };
 
 struct WarningInfo {
@@ -67,6 +71,14 @@ inline constexpr WarningInfo kWarnings[] = {
     {Warning::kSlowOrderSpan, "slow-order-span",
      "a slow order that runs across another one or across stations: its third value is likely "
      "its end, not its length"},
+    {Warning::kNumberWithBlank, "number-with-blank",
+     "a number written with a blank in it, as \"6 000\", is read as two fields"},
+    {Warning::kDecimalComma, "decimal-comma",
+     "a value written with a decimal comma, as \"8,5\", is read as two fields"},
+    {Warning::kCurveSide, "curve-side",
+     "a curve keyword that names its side in words or holds both side letters"},
+    {Warning::kGeneralInNotes, "general-in-notes",
+     "a line that holds \"[generale]\" among other words opens the general section there"},
 };
 
 inline constexpr std::string_view warning_name(Warning w) {

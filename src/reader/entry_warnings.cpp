@@ -123,6 +123,61 @@ void SkippedFields::entry_read(std::int64_t line, const ReadPosition& at) {
   entry_end_line_ = std::max(line, at.field.line);
   entry_keyword_ = at.keyword;
   entry_values_ = at.values;
+  entry_last_ = at.field;
+  entry_text_ = at.text;
+}
+
+namespace {
+
+bool all_digits(std::string_view text) {
+  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool SkippedFields::split_number(Scenario& s, std::string_view field) {
+  // The entry's last value and the field skipped right after it, on the same line.
+  const ReadPosition& at = s.diagnostics.where;
+  const FieldSpan& last = entry_last_;
+  if (last.line != at.field.line || last.end > at.field.start ||
+      at.field.start > entry_text_.size() || last.start >= last.end) {
+    return false;
+  }
+  const std::string_view value = entry_text_.substr(last.start, last.end - last.start);
+  const std::string_view gap = entry_text_.substr(last.end, at.field.start - last.end);
+  const std::string_view group = trimmed(field);
+  if (!all_digits(value) || !all_digits(group) || group.size() != field.size()) return false;
+  FieldSpan both = last;
+  both.end = at.field.end;
+  const SourceSpot spot = spot_of(at, both);
+  const std::string written = quoted(std::string(value) + std::string(gap) + std::string(group));
+  const std::string digits(value.starts_with('+') || value.starts_with('-') ? value.substr(1)
+                                                                            : value);
+  if (gap == " " && group.size() == 3 && digits.size() <= 3 && digits.front() != '0') {
+    // A blank that splits off a group of three digits: a number written as it is printed.
+    const std::string whole = std::string(value) + std::string(group);
+    warn(s, Warning::kNumberWithBlank,
+         written + " is read as the number " + std::string(value) + " and a field " +
+             quoted(group) + ", which is skipped: a blank ends a number; write " + whole,
+         spot)
+        .fix(one_edit_fix("Write " + whole, edit_in(at, both, last.end, at.field.start, ""), true));
+    return true;
+  }
+  if (gap == ",") {
+    // A decimal comma: the comma ends the value, and the fraction is a field too many.
+    warn(s, Warning::kDecimalComma,
+         written + " is read as the number " + std::string(value) + " and a field " +
+             quoted(group) +
+             ", which is skipped: the files hold whole numbers, and a comma ends a value; write "
+             "a whole number",
+         spot)
+        .fix(one_edit_fix("Write " + std::string(value),
+                          edit_in(at, both, last.end, at.field.end, ""), false));
+    return true;
+  }
+  return false;
 }
 
 void SkippedFields::skipped(Scenario& s, std::string_view field) {
@@ -136,9 +191,10 @@ void SkippedFields::skipped(Scenario& s, std::string_view field) {
   quiet_line_ = line;  // one warning a line: the fields after it on the line follow from it
 
   if (line == entry_line_) {
+    if (split_number(s, field)) return;
     warn(s, Warning::kUnknownKeyword,
-         quoted(field) + " after the " + std::to_string(entry_values_) + " values of \"" +
-             std::string(entry_keyword_) +
+         quoted(field) + " after the " + std::to_string(entry_values_) +
+             (entry_values_ == 1 ? " value" : " values") + " of \"" + std::string(entry_keyword_) +
              "\" is skipped: the entry has a value too many, or a text holds a comma");
     return;
   }
@@ -200,10 +256,17 @@ void SkippedFields::skipped(Scenario& s, std::string_view field) {
 void check_run_out(Scenario& s, std::string_view keyword, std::int32_t p) {
   const std::int32_t length = s.station_table[kTrainDataSlot].end_m;
   if (p <= length) return;
+  // The first entry of a file past the route's end is told; those after it are counted on it.
+  const std::string key = "in-run-out " + s.diagnostics.where.file;
+  const std::string end = " beyond the route's end at " + std::to_string(length) + " m";
+  if (s.diagnostics.folded(key, "entry lies" + end, "entries lie" + end)) {
+    return;
+  }
   warn(s, Warning::kInRunOut,
        "\"" + std::string(keyword) + "\" at " + std::to_string(p) +
            " m lies beyond the end of the route at " + std::to_string(length) + " m, in the " +
            run_out_text());
+  s.diagnostics.fold_into_last(key);
 }
 
 void check_name(Scenario& s, std::string_view name, const std::string& what,

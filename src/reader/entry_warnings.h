@@ -30,12 +30,18 @@ class SkippedFields {
   void skipped(Scenario& s, std::string_view field);
 
  private:
+  // A field skipped right after the entry's last value that was part of it: "6 000" (a blank
+  // in a number) or "8,5" (a decimal comma). Warns and returns true when so.
+  bool split_number(Scenario& s, std::string_view field);
+
   FilePart part_;
   std::int64_t quiet_line_ = 0;
   std::int64_t entry_line_ = 0;
   std::int64_t entry_end_line_ = 0;  // the line of the entry's last value
   std::string_view entry_keyword_;
   int entry_values_ = 0;
+  FieldSpan entry_last_;         // the entry's last field
+  std::string_view entry_text_;  // the file's text, while it is read
 };
 
 // True when `field` is `word` written with a small slip (an edit distance of at most 2, case

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/cell_geometry.h"
+#include "model/code_page.h"
 #include "model/file_names.h"
 #include "model/quoting.h"
 #include "model/rounding.h"
@@ -191,6 +192,52 @@ struct LinePass : PassContext {
     return Outcome::kGoOn;
   }
 
+  // A curve's side is read from its keyword: any "s" makes it turn left, else it turns right. A
+  // keyword that names the side in words ("curva destra 4": left, for the "s" of "destra") or
+  // holds both side letters is read by that rule whatever it says.
+  void check_curve_side(std::string_view keyword, double c) {
+    std::string rest;
+    for (const char ch : keyword) rest += single_byte_lower(ch);
+    const std::size_t at = rest.find("curva");
+    const std::size_t digit = rest.find_first_of("123456", at);
+    if (at == std::string::npos || digit == std::string::npos) return;
+    const std::string side = rest.substr(at + 5, digit - at - 5) + rest.substr(digit + 1);
+    const bool right_words = contains(side, "destr") || contains(side, "dx");
+    const bool left_words = contains(side, "sinistr") || contains(side, "sx");
+    const bool both = contains(side, "d") && contains(side, "s");
+    if (!right_words && !left_words && !both) return;
+    const bool left = c < 0;
+    const char meant = right_words && !left_words ? 'd' : left_words && !right_words ? 's' : 0;
+    const std::string digit_text(1, keyword[keyword.find_first_of("123456")]);
+    std::string message = "the curve keyword " + quoted(keyword) + " is read as a " +
+                          (left ? "left" : "right") + " curve: any \"s\" in it turns the curve " +
+                          "left, and only a keyword without one turns it right";
+    Diagnostic& d = [&]() -> Diagnostic& {
+      if (meant != 0) {
+        const std::string spelling = std::string("curva") + meant + digit_text;
+        return warn(s, Warning::kCurveSide,
+                    message + "; for a " + (meant == 'd' ? "right" : "left") + " curve write " +
+                        quoted(spelling),
+                    current_spot(s.diagnostics.where));
+      }
+      return warn(s, Warning::kCurveSide,
+                  message + "; write \"curvad" + digit_text + "\" for a right curve or \"curvas" +
+                      digit_text + "\" for a left one",
+                  current_spot(s.diagnostics.where));
+    }();
+    // The keyword field's words, as the author meant them or either side.
+    const ReadPosition& where = s.diagnostics.where;
+    const std::size_t from = where.entry.start;
+    const std::size_t to = where.entry.end;
+    for (const char side_letter : {'d', 's'}) {
+      if (meant != 0 && side_letter != meant) continue;
+      const std::string spelling = std::string("curva") + side_letter + digit_text;
+      d.fix(one_edit_fix("Write " + quoted(spelling) + " (a " +
+                             (side_letter == 'd' ? "right" : "left") + " curve)",
+                         edit_in(where, where.entry, from, to, spelling), false));
+    }
+  }
+
   Outcome curve(std::string_view keyword) {
     entry(kw::kCurve);
     const std::int32_t p = in.read_number();
@@ -203,6 +250,7 @@ struct LinePass : PassContext {
            value_spot(s.diagnostics.where, 2));
     }
     const double c = curve_curvature(keyword);
+    if (c != 0.0) check_curve_side(keyword, c);
     if (c == 0.0) {
       set_error(s, Fault::kBadCurve).message =
           "the curve keyword " + quoted(keyword) + " has no class digit 1 to 6 (as in \"curvad4\")";

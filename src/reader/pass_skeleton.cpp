@@ -25,6 +25,18 @@ GeneralSearch find_general_section(Scenario& s, FieldReader& in, bool last_field
     if (contains_ignoring_case(field, "[generale]")) {
       in.mark(FieldRole::kSection);
       in.set_part(train ? FilePart::kTrain : FilePart::kGeneral, true);
+      // A line of notes that mentions the section opens it: whatever follows is read.
+      const std::size_t first = field.find_first_not_of(' ');
+      const std::size_t last = field.find_last_not_of(' ');
+      if (first != std::string_view::npos && last - first + 1 != 10) {
+        const ReadPosition& at = in.position();
+        warn(s, Warning::kGeneralInNotes,
+             "the general section begins here: this line holds \"[generale]\" among other "
+             "words, and any field that holds it opens the section, so what follows is read as "
+             "entries; keep \"[generale]\" out of the notes, on a line of its own where the "
+             "section begins",
+             spot_of(at, at.field));
+      }
       search.found = true;
       return search;
     }

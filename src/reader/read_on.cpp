@@ -50,6 +50,7 @@ void take_read_on_report(Scenario& s, ReadOnReport& report) {
     Diagnostic* copy_first = first_error(found.items);
     if (build_first != nullptr && copy_first != nullptr) *copy_first = std::move(*build_first);
     s.diagnostics = std::move(found);
+    s.diagnostics.refold();
   }
   Diagnostic* first = first_error(s.diagnostics.items);
   if (first == nullptr) return;

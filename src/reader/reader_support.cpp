@@ -96,6 +96,15 @@ std::string fit_name(std::string_view text, const char* what) {
 bool range_ok(Scenario& s, std::int32_t p, int margin) {
   if (!s.has_track_table()) no_track_cell(s, 0);
   if (in_cells(static_cast<double>(p) + margin) <= s.cell_count) return true;
+  // Reading on, the entries of a file past the track table's end after the first are counted
+  // on it: one route length or one shifted value puts them all there.
+  const std::string key = "beyond-track-table " + s.diagnostics.where.file;
+  if (s.diagnostics.folded(key, "entry after it lies beyond the end of the track table",
+                           "entries after it lie beyond the end of the track table")) {
+    s.error_code = fault_number(Fault::kBeyondTrackTable);
+    s.error_position = p;
+    return false;
+  }
   Diagnostic& d = value_fault(s, Fault::kBeyondTrackTable, 1, p);
   const ReadPosition& at = s.diagnostics.where;
   const std::string entry = at.in_entry ? "\"" + std::string(at.keyword) + "\"" : "the entry";
@@ -103,6 +112,7 @@ bool range_ok(Scenario& s, std::int32_t p, int margin) {
               std::to_string(last_accepted_position(s.cell_count, margin)) + " m: the route's " +
               std::to_string(s.station_table[kTrainDataSlot].end_m) + " m and its " +
               run_out_text() + ", less " + std::to_string(margin) + " m";
+  s.diagnostics.fold_into_last(key);
   return false;
 }
 

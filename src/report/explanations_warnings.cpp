@@ -192,6 +192,50 @@ constexpr Explanation kWarningTexts[] = {
                                "[fine]\n"},
      .fix = "Give the slow order's length, not its end, as its third value, and keep slow "
             "orders apart."},
+    {.name = "number-with-blank",
+     .cause = "A number is written with a blank before a group of three digits, as numbers are "
+              "printed (\"6 000\"). A blank ends a number field, so the reader takes the digits "
+              "before the blank as the value and the group after it as a field of its own, which "
+              "no entry takes. \"lunghezza percorso, 6 000\" makes a route of 6 m, and every "
+              "entry after it lies beyond that route.",
+     .example = {.line_file = "[generale]\n"
+                              "lunghezza percorso, 10 000\n"
+                              "[fine]\n"},
+     .fix = "Write numbers without blanks: \"10000\". `check --fix` removes the blank."},
+    {.name = "decimal-comma",
+     .cause = "A value is written with a decimal comma (\"8,5\"). The files hold whole numbers "
+              "only, and a comma ends a value: the reader takes the digits before the comma as "
+              "the value and those after it as a field of its own, which no entry takes.",
+     .example = {.line_file = "[generale]\n"
+                              "lunghezza percorso, 10000\n"
+                              "[pendenze]\n"
+                              "pendenza, 2000, 8,5\n"
+                              "[fine]\n"},
+     .fix = "Write a whole number in the value's unit."},
+    {.name = "curve-side",
+     .cause = "A curve's side is read from its keyword field: any \"s\" in it makes a left "
+              "curve, and only a field without one makes a right curve. A keyword that names "
+              "the side in words is read by that rule whatever the words say: \"curva destra "
+              "4\" turns left, for the \"s\" of \"destra\". A keyword with both side "
+              "letters (\"curvad4 stretta\") turns left too.",
+     .example = {.line_file = "[generale]\n"
+                              "lunghezza percorso, 10000\n"
+                              "[curve]\n"
+                              "curva destra 4, 2000, 500\n"
+                              "[fine]\n"},
+     .fix = "Write \"curvad\" and the class digit for a right curve, \"curvas\" and the "
+            "digit for a left one, and nothing else in the keyword field."},
+    {.name = "general-in-notes",
+     .cause = "A line before the general section holds \"[generale]\" among other words (a "
+              "note such as \"the [generale] section follows\"). Any field that holds "
+              "\"[generale]\" opens the section, so the section begins at that line, and the "
+              "real \"[generale]\" line below it, a section line, ends it again: the entries "
+              "under it are not read as general entries.",
+     .example = {.line_file = "Linea di prova, entries from [generale] on\n"
+                              "lunghezza percorso, 10000\n"
+                              "[fine]\n"},
+     .fix = "Keep \"[generale]\" out of the notes at the top of a file; write it on a line of "
+            "its own where the section begins."},
 };
 
 }  // namespace
