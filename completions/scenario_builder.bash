@@ -21,7 +21,7 @@ _scenario_builder_options() {
     '') echo '--dir --help --version' ;;
     sources) echo '--dir --help' ;;
     compile) echo "--dir --out --no-geometry --force -v $diagnostics --help" ;;
-    check) echo "--dir --no-geometry $diagnostics --help" ;;
+    check) echo "--dir --no-geometry --fix --dry-run $diagnostics --help" ;;
     dump) echo '--type --all --step --units --json --help' ;;
     plan) echo '--dir -o --format= --sources --help' ;;
     decompile) echo '--dir --out --force --check --help' ;;

@@ -12,11 +12,11 @@ const HEAD = '[generale]\nvelocita, 0, 30\naderenza, 0, 100\n';
 
 // A log file named like a train file: 1 MB of lines that are no entry, each one a warning. The
 // diagnostics stay as few as `check` shows, the server answers meanwhile, and the whole of it
-// fits in 1.5 GB of address space and 10 s (both many times what it takes; a server that keeps
-// a diagnostic per line needs more of each). A sanitizer build (SB_SANITIZED=1) runs it without
-// either bound: its shadow memory takes more address space than any limit, and its time is not
-// the program's.
-test('a 1 MB document of junk lines gets a bounded reply in bounded time', async () => {
+// fits in 1.5 GB of address space (many times what it takes; a server that keeps a diagnostic
+// per line needs more). Its time is measured by editors/lsp-test/junk_session.mjs, not here: a
+// loaded machine makes any bound on it a coin toss. A sanitizer build (SB_SANITIZED=1) runs it
+// without the address-space bound, which its shadow memory alone passes.
+test('a 1 MB document of junk lines gets a bounded reply', async () => {
   const bounded = process.env.SB_SANITIZED !== '1';
   const dir = scratch();
   try {
@@ -25,16 +25,13 @@ test('a 1 MB document of junk lines gets a bounded reply in bounded time', async
       const uri = uriOf(join(dir, 'J_L-.txt'));
       const text = HEAD + 'x\n'.repeat((1000000 - HEAD.length) / 2);
       await s.initialize(dir);
-      const openedAt = performance.now();
-      const checked = s.next(uri, () => true, bounded ? 10000 : 100000);
+      const checked = s.next(uri, () => true, 110000);
       await s.open(uri, text);
       const hover = await s.connection.sendRequest(HoverRequest.type, {
         textDocument: { uri }, position: { line: 1, character: 11 },
       });
       assert.ok(hover === null || typeof hover === 'object');
       const params = await checked;
-      const seconds = (performance.now() - openedAt) / 1000;
-      assert.ok(!bounded || seconds < 10, `the diagnostics came after ${seconds.toFixed(1)} s`);
       const bytes = Buffer.byteLength(JSON.stringify(params));
       assert.ok(bytes < 1000000, `the diagnostics take ${bytes} bytes`);
       // The warnings `check` shows by default, and the item that counts the rest.

@@ -9,6 +9,7 @@
 
 #include "compiler/error_stop.h"
 #include "driver/builtin_run.h"
+#include "driver/check_fix_run.h"
 #include "driver/compile_run.h"
 #include "driver/decompile_run.h"
 #include "driver/dump_run.h"
@@ -100,8 +101,9 @@ int run_mode(const Options& o) {
     case Mode::kBuiltin:
       return run_builtin_mode(o);
     case Mode::kCompile:
-    case Mode::kCheck:
       return run_compile(o);
+    case Mode::kCheck:
+      return o.fix ? run_check_fix(o) : run_compile(o);
     case Mode::kDump:
       return run_dump(o);
     case Mode::kPlan:

@@ -78,7 +78,11 @@ constexpr CommandRow kCommands[] = {
 )"},
     {"check", Mode::kCheck, "[--] SCENARIO LINE",
      R"(      Everything compile does except writing: report every fault and warning, and print
-      a one-line summary of the scenario on standard output.
+      a one-line summary of the scenario on standard output. --fix first makes in the
+      text files the fixes that are certainly meant (a misspelt keyword or section name
+      with one close name, a keyword's case, a tab, a blank inside a number, blanks after
+      a name, a missing [generale]), each file replaced whole or not at all, then checks
+      again; --dry-run prints those fixes as a unified diff and changes nothing.
 )"},
     {"dump", Mode::kDump, "FILE",
      R"(      Print a compiled file readably: the track file (the cells that hold an object, or
@@ -140,6 +144,8 @@ constexpr OptionRow kOptions[] = {
     {.name = "--no-geometry", .commands = {kCompile, kCheck}, .store = flag<&Options::no_geometry>},
     {.name = "--force", .commands = {kCompile, kDecompile}, .store = flag<&Options::force>},
     {.name = "--check", .commands = {kDecompile}, .store = flag<&Options::round_trip>},
+    {.name = "--fix", .commands = {kCheck}, .store = flag<&Options::fix>},
+    {.name = "--dry-run", .commands = {kCheck}, .store = flag<&Options::dry_run>},
     {.name = "-v", .alias = "--verbose", .commands = {kCompile}, .store = flag<&Options::verbose>},
     {.name = "-o", .value = "FILE", .commands = {kPlan}, .store = text<&Options::out>},
     {.name = "--format",

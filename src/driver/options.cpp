@@ -120,6 +120,10 @@ bool check_operands(Options& o, UsageError& error) {
       error.message = "unexpected argument " + echoed(o.operands[2]);
       return false;
     }
+    if (o.dry_run && !o.fix) {
+      error.message = "--dry-run goes with --fix: \"check --fix --dry-run\"";
+      return false;
+    }
     const char* const what[] = {"SCENARIO", "LINE"};
     for (std::size_t k = 0; k < 2; ++k) {
       if (auto problem = name_problem(o.operands[k], what[k])) {

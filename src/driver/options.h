@@ -38,6 +38,9 @@ struct Options {
   bool verbose = false;             // -v: the summary and the files written
   bool warnings_as_errors = false;  // --warnings-as-errors
   bool no_warnings = false;         // --no-warnings
+  // check
+  bool fix = false;      // --fix: make the fixes that are certainly meant in the text files
+  bool dry_run = false;  // --dry-run: print them as a diff instead
   // How many faults, and how many warnings of each file, are shown (0: all of them).
   std::size_t error_limit = kDefaultDiagnosticLimits.errors;               // --error-limit
   std::size_t warning_limit = kDefaultDiagnosticLimits.warnings_per_file;  // --warning-limit

@@ -5,15 +5,10 @@
 
 #include "lsp/entry_docs.h"
 #include "lsp/language_features.h"
+#include "model/section_names.h"
 
 namespace sb {
 namespace {
-
-// The section lines of each file, as the built-in files use them.
-constexpr std::string_view kLineSections[] = {
-    "[generale]", "[curve]", "[pendenze]", "[montagne]", "[cartelli]", "[indicazioni]", "[fine]"};
-constexpr std::string_view kTrainSections[] = {
-    "[generale]", "[aderenze]", "[stazioni]", "[rallentamenti]", "[segnali]", "[codici]", "[fine]"};
 
 // Protocol numbers: CompletionItemKind, InsertTextFormat.
 constexpr double kCompletionKeyword = 14;

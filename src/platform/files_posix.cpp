@@ -148,7 +148,6 @@ void delete_file(const std::string& path) {
   }
 }
 
-
 std::string link_target(const std::string& path) {
   std::string at = path;
   for (int hop = 0; hop < 40; ++hop) {

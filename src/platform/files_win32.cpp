@@ -211,7 +211,6 @@ void delete_file(const std::string& path) {
   }
 }
 
-
 std::string link_target(const std::string& path) {
   std::filesystem::path at(to_wide(path));
   for (int hop = 0; hop < 40; ++hop) {

@@ -1,10 +1,15 @@
 #include "reader/field_reader.h"
 
+#include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "model/edit_distance.h"
 #include "model/line_ends.h"
 #include "model/number_field.h"
 #include "model/quoting.h"
+#include "model/section_names.h"
 #include "reader/read_failure.h"
 
 namespace sb {
@@ -46,6 +51,31 @@ std::string trap_note(std::string_view kind) {
   return "the files have no comments: a line that holds a keyword is read as that entry, "
          "whatever it starts with; keep keywords out of comment lines, or write the notes "
          "before \"[generale]\"";
+}
+
+// A section line read as an entry because it holds a keyword ("[montagna]") was meant as a
+// section: the section names close to it, each as a fix, certain when only one is close.
+void mend_section(const ReadPosition& at, std::string_view field, std::vector<Fix>& fixes) {
+  const std::size_t first = field.find_first_not_of(' ');
+  const std::size_t last = field.find_last_not_of(' ');
+  if (first == std::string_view::npos) return;
+  std::string written(field.substr(first, last - first + 1));
+  for (char& c : written) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  std::vector<std::string_view> close;
+  for (const auto& names : {std::span<const std::string_view>(kLineSections),
+                            std::span<const std::string_view>(kTrainSections)}) {
+    for (const std::string_view name : names) {
+      const bool known = std::find(close.begin(), close.end(), name) != close.end();
+      if (!known && edit_distance(written, name, 2) <= 2) close.push_back(name);
+    }
+  }
+  const std::size_t start = at.entry.start + first;
+  for (const std::string_view name : close) {
+    fixes.push_back(
+        one_edit_fix("Change to \"" + std::string(name) + "\"",
+                     edit_in(at, at.entry, start, start + written.size(), std::string(name)),
+                     close.size() == 1));
+  }
 }
 
 // What the keyword field holds besides its keyword: a number right after it means a missing
@@ -216,6 +246,7 @@ void FieldReader::fail_value(const std::string& what, std::string_view token) {
         spot_of(at, at.field));
     notes.insert(notes.end(), tab.begin(), tab.end());
     const std::string_view kind = meant_as(field);
+    if (kind == "section line") mend_section(at, field, fixes);
     const std::string head = kind.empty() ? "\"" + std::string(at.keyword) + "\" expects "
                                           : "the " + std::string(kind) + " " + quoted(field) +
                                                 " holds the keyword \"" + std::string(at.keyword) +
