@@ -11,7 +11,8 @@
 // resident memory. The cases: the long scenario with and without its route plan, the
 // built-in run against the plain write of its six lasting files, the decompile of the long
 // scenario (which checks its text by a compile in memory) and its --check alone, against its
-// compile (the anchor is then the program's compile), the check of a
+// compile (the anchor is then the program's compile), `fmt --check` of the long scenario
+// against its compile too, the check of a
 // 4 MiB and of a 64 MiB train file of junk lines and the dump of a 64 MiB route matrix file of
 // zeros (the program alone). --growth adds the program alone for route lengths of 10 000 to
 // 1 000 000 m, and `check --no-geometry` (the reader and compiler, no route plan, nothing
@@ -182,6 +183,13 @@ std::vector<Case> main_cases() {
       // Every decompile compiles its text in memory to check it; --check does only that.
       {"decompile --check the long scenario, against its compile",
        {"decompile", "--check", kLong, kLongLine},
+       long_sources,
+       {},
+       {"compile", kLong, kLongLine}},
+      // fmt compiles the text in memory before and after its new layout; --check writes
+      // nothing, so that every run lays out the same messy text.
+      {"fmt --check the long scenario, against its compile",
+       {"fmt", "--check", kLong, kLongLine},
        long_sources,
        {},
        {"compile", kLong, kLongLine}},
