@@ -1,7 +1,7 @@
 // The formatter: a messy file laid out as the golden says, every fixture scenario, the
-// built-in files and random scenarios (their separators scrambled) laid out without a single
-// compiled byte changing, and laid out once for all; and the `fmt` command's exit statuses and
-// writing.
+// built-in files, random scenarios (their separators scrambled) and the 1 000 000 m scenario
+// laid out without a single compiled byte changing, and laid out once for all; and the `fmt`
+// command's exit statuses and writing.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench/long_scenario.h"
 #include "compiler/source_format.h"
 #include "decompile_scenarios.h"
 #include "decompiler/decompile.h"
@@ -41,13 +42,18 @@ std::string compiled(const std::string& name, const std::string& line, const std
          encode_route_matrix_file(b.scenario->route_matrix) + "|" + b.stopped;
 }
 
-// Lays the pair out: nothing refused, the compiled bytes unchanged, and a second run changes
-// nothing more.
+// Lays the pair out: the compiled bytes unchanged, and a second run changes nothing more.
+// Nothing is refused; with `read_to_end` false, a file whose reading stops at a fault may keep
+// its text for that reason alone.
 FormattedSources expect_sound_layout(const std::string& l, const std::string& t,
-                                     const std::string& name = "S", const std::string& line = "L") {
+                                     const std::string& name = "S", const std::string& line = "L",
+                                     bool read_to_end = true) {
   const FormattedSources f = format_sources(name, line, l, t);
-  EXPECT_EQ(f.line.refused, "");
-  EXPECT_EQ(f.train.refused, "");
+  for (const FormattedFile* file : {&f.line, &f.train}) {
+    if (read_to_end || file->refused.find("the reading stops") == std::string::npos) {
+      EXPECT_EQ(file->refused, "");
+    }
+  }
   EXPECT_EQ(compiled(name, line, l, t), compiled(name, line, f.line.text, f.train.text));
   const FormattedSources again = format_sources(name, line, f.line.text, f.train.text);
   EXPECT_FALSE(again.line.changed) << f.line.text;
@@ -64,9 +70,7 @@ TEST(EntryLayout, ColumnsOfASection) {
   c.widen("pendenza", short_row);
   c.widen("stazione lunga", long_row);
   // The keyword padded after its comma, numbers right-aligned, a text never padded.
-  EXPECT_EQ(entry_line("pendenza", short_row, c),
-            "pendenza,       "
-            "     5, -8");
+  EXPECT_EQ(entry_line("pendenza", short_row, c), "pendenza," + std::string(11, ' ') + "5, -8");
   EXPECT_EQ(entry_line("stazione lunga", long_row, c), "stazione lunga, 12000, 12, NAME  ");
   // A name first is not padded either; an entry wider than the columns is not cut.
   EXPECT_EQ(entry_line("x", std::vector<EntryValue>{{"A B", false}}, EntryColumns{}), "x, A B");
@@ -118,17 +122,25 @@ TEST(Formatter, BuiltInFilesAndEveryFixtureScenario) {
   EXPECT_GE(found, 2);
 }
 
-// A file whose reading stops at a fault, or that the reading never reaches, keeps its text and
-// says why: its fields after the fault are unknown.
-TEST(Formatter, FileNotReadToItsEndKeepsItsText) {
-  const std::string no_route = "[generale]\r\nsfondo uno,1\r\n[fine]\r\n";
+TEST(Formatter, LongScenarioSlow) {
+  const auto text = sb::bench::make_long_scenario();
+  const FormattedSources f = expect_sound_layout(text.line_file, text.train_file);
+  EXPECT_TRUE(f.line.changed || f.train.changed);
+}
+
+// A route too long stops the reading of the scenario after the line file (which the reader
+// reads on to its end, for its diagnostics): the train file, never read, keeps its text and
+// says why, where laying out a tree that holds nothing would have emptied it.
+TEST(Formatter, FileTheReadingNeverReachesKeepsItsText) {
+  const std::string too_long =
+      "[generale]\r\nlunghezza percorso,2000000\r\nsfondo uno,1\r\n[fine]\r\n";
   const std::string train = "[generale]\r\nvelocita,0,30\r\naderenza,0,100\r\n[fine]\r\n";
-  const FormattedSources f = format_sources("S", "L", no_route, train);
-  EXPECT_EQ(f.line.text, no_route);
+  const FormattedSources f = format_sources("S", "L", too_long, train);
+  EXPECT_EQ(f.line.refused, "");
+  EXPECT_EQ(f.line.text, "[generale]\r\nlunghezza percorso, 2000000\r\nsfondo uno," +
+                             std::string(15, ' ') + "1\r\n[fine]\r\n");
   EXPECT_EQ(f.train.text, train);
-  EXPECT_FALSE(f.line.changed);
   EXPECT_FALSE(f.train.changed);
-  EXPECT_NE(f.line.refused.find("fix what `check` reports first"), std::string::npos);
   EXPECT_NE(f.train.refused.find("fix what `check` reports first"), std::string::npos);
 }
 
@@ -167,7 +179,7 @@ TEST(Formatter, RandomScenariosWithScrambledSeparators) {
     std::mt19937 rng(seed);
     const std::string l = scrambled(s.line_file, rng);
     const std::string t = scrambled(s.train_file, rng);
-    expect_sound_layout(l, t);
+    expect_sound_layout(l, t, "S", "L", false);
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -202,9 +214,9 @@ TEST(FmtCommand, CheckThenWriteThenCheckAgain) {
   EXPECT_EQ(r.out, "");
 }
 
-TEST(FmtCommand, AScenarioThatStopsAtAFaultIsLeftAsItIs) {
+TEST(FmtCommand, AFileTheReadingNeverReachesIsLeftAsItIs) {
   TempDir dir;
-  const std::string line = "[generale]\r\nsfondo uno,1\r\n[fine]\r\n";
+  const std::string line = "[generale]\r\nlunghezza percorso,2000000\r\nsfondo uno,1\r\n[fine]\r\n";
   const std::string train = "[generale]\r\nvelocita,0,30\r\n[fine]\r\n";
   write_bytes(dir.file("F_L-.txt"), train);
   write_bytes(dir.file("F_linea.txt"), line);
@@ -212,7 +224,7 @@ TEST(FmtCommand, AScenarioThatStopsAtAFaultIsLeftAsItIs) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("F_L-.txt\": the reading stops at a fault"), std::string::npos) << r.err;
   EXPECT_EQ(read_bytes(dir.file("F_L-.txt")), train);
-  EXPECT_EQ(read_bytes(dir.file("F_linea.txt")), line);
+  EXPECT_NE(r.out.find("laid out \"F_linea.txt\""), std::string::npos) << r.out;
 }
 
 TEST(FmtCommand, FolderWithoutOneScenario) {
