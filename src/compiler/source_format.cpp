@@ -3,23 +3,50 @@
 #include <optional>
 
 #include "compiler/memory_build.h"
-#include "format/route_matrix_file.h"
 #include "format/station_file.h"
 #include "format/track_file.h"
+#include "model/route_steps.h"
 #include "writers/source_layout.h"
 
 namespace sb {
 namespace {
 
+// The route plan as the reading hands it out, call by call: the same calls make the same
+// points to the last bit, so that two plans are compared without either being held whole.
+class RecordedPlan final : public RouteSink {
+ public:
+  void begin(std::int32_t upper) override { put('b', upper); }
+  void int16_point(std::int32_t metre, std::int16_t x, std::int16_t y) override {
+    put('i', metre, x, y);
+  }
+  void steps(std::int32_t first, std::int32_t last, RouteTail& tail, double c,
+             bool curved) override {
+    put('s', first, last, tail.x0, tail.y0, tail.x1, tail.y1, c, curved);
+    route_steps(tail, std::int64_t{last} - first + 1, c, curved, [](double, double) {});
+  }
+  const std::string& calls() const { return calls_; }
+
+ private:
+  template <typename... T>
+  void put(char kind, T... values) {
+    calls_ += kind;
+    (calls_.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+  }
+  std::string calls_;
+};
+
 struct Build {
   Scenario scenario;
+  RecordedPlan plan;
   std::string stopped;
 };
 
 void build(Build& b, const std::string& scenario, const std::string& line,
            const std::string& line_text, const std::string& train_text, SyntaxTrees* trees) {
   b.scenario.syntax = trees;
+  b.scenario.route_matrix.stream_to(&b.plan);
   build_in_memory(b.scenario, scenario, line, line_text, train_text, true, b.stopped);
+  b.scenario.route_matrix.detach_sink();
   b.scenario.syntax = nullptr;
 }
 
@@ -33,7 +60,7 @@ std::optional<std::string> changed_output(const Build& a, const Build& b) {
       encode_station_file(b.scenario.station_table)) {
     return "the station file";
   }
-  if (!(a.scenario.route_matrix == b.scenario.route_matrix)) return "the route matrix file";
+  if (a.plan.calls() != b.plan.calls()) return "the route matrix file";
   if (a.stopped != b.stopped || a.scenario.error_code != b.scenario.error_code ||
       a.scenario.error_position != b.scenario.error_position) {
     return "the faults the compile reports";
