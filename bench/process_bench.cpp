@@ -47,6 +47,8 @@ struct Case {
   // When not empty, the anchor is the program itself run with these arguments (in the same
   // folder) instead of the plain write, and `outputs` is not used.
   std::vector<std::string> against = {};
+  // The program's exit status (`fmt --check` of a text that is not laid out: 1).
+  int status = 0;
 };
 
 double median(std::vector<double> v) {
@@ -71,7 +73,7 @@ void measure(const Case& c, const std::string& program, const std::string& ancho
     anchor_folder = work;
     run_child(plain, work);  // what the measured run reads
   }
-  run_child(run, work);  // the files of an earlier run, as a user's folder holds them
+  run_child(run, work, c.status);  // the files of an earlier run, as a user's folder holds them
   if (c.against.empty()) {
     for (const std::string& leaf : c.outputs) {
       fs::copy_file(work + "/" + leaf, expected + "/" + leaf);
@@ -86,7 +88,7 @@ void measure(const Case& c, const std::string& program, const std::string& ancho
   for (int i = 0; i < pairs; ++i) {
     ChildCost p, a;
     if (anchored && i % 2 == 1) a = run_child(plain, anchor_folder);
-    p = run_child(run, work);
+    p = run_child(run, work, c.status);
     if (anchored && i % 2 == 0) a = run_child(plain, anchor_folder);
     cpu.push_back(p.cpu_ms);
     rss.push_back(static_cast<double>(p.peak_rss_kib) / 1024.0);
@@ -187,9 +189,17 @@ std::vector<Case> main_cases() {
        {},
        {"compile", kLong, kLongLine}},
       // fmt compiles the text in memory before and after its new layout; --check writes
-      // nothing, so that every run lays out the same messy text.
+      // nothing, so that every run lays out the same text, and exits with 1 as it is not laid
+      // out. fmt itself lays it out in the earlier run: the runs measured then find nothing
+      // to change, as a scenario's CI does.
       {"fmt --check the long scenario, against its compile",
        {"fmt", "--check", kLong, kLongLine},
+       long_sources,
+       {},
+       {"compile", kLong, kLongLine},
+       1},
+      {"fmt the long scenario, laid out already, against its compile",
+       {"fmt", kLong, kLongLine},
        long_sources,
        {},
        {"compile", kLong, kLongLine}},
