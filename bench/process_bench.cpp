@@ -11,12 +11,12 @@
 // resident memory. The cases: the long scenario with and without its route plan, the
 // built-in run against the plain write of its six lasting files, the decompile of the long
 // scenario (which checks its text by a compile in memory) and its --check alone, against its
-// compile (the anchor is then the program's compile), `fmt --check` of the long scenario
-// against its compile too, the check of a
-// 4 MiB and of a 64 MiB train file of junk lines and the dump of a 64 MiB route matrix file of
-// zeros (the program alone). --growth adds the program alone for route lengths of 10 000 to
-// 1 000 000 m, and `check --no-geometry` (the reader and compiler, no route plan, nothing
-// written) for 1 000 to 1 000 000 entries per file. --only runs the cases whose name holds TEXT.
+// compile (the anchor is then the program's compile), `fmt --check` of the long scenario and
+// `fmt` of it laid out, against its compile too, the check of a 4 MiB and of a 64 MiB train file of
+// junk lines and the dump of a 64 MiB route matrix file of zeros (the program alone). --growth adds
+// the program alone for route lengths of 10 000 to 1 000 000 m, and `check --no-geometry` (the
+// reader and compiler, no route plan, nothing written) for 1 000 to 1 000 000 entries per file.
+// --only runs the cases whose name holds TEXT.
 #include <stdlib.h>
 
 #include <algorithm>
