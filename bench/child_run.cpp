@@ -19,7 +19,8 @@ double ms(const timeval& t) {
 
 }  // namespace
 
-ChildCost run_child(const std::vector<std::string>& argv, const std::string& folder) {
+ChildCost run_child(const std::vector<std::string>& argv, const std::string& folder,
+                    int expected_status) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -38,8 +39,9 @@ ChildCost run_child(const std::vector<std::string>& argv, const std::string& fol
   rusage usage{};
   if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
   const auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(argv[0] + " did not end with status 0 in " + folder);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected_status) {
+    throw std::runtime_error(argv[0] + " did not end with status " +
+                             std::to_string(expected_status) + " in " + folder);
   }
   ChildCost cost;
   cost.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);

@@ -16,8 +16,9 @@ struct ChildCost {
 
 // Runs `argv` (argv[0] is the program's path) in `folder`, with standard output and error
 // sent to /dev/null. Throws std::runtime_error when the program cannot be run or does not
-// exit with status 0.
-ChildCost run_child(const std::vector<std::string>& argv, const std::string& folder);
+// exit with `expected_status`.
+ChildCost run_child(const std::vector<std::string>& argv, const std::string& folder,
+                    int expected_status = 0);
 
 // A fresh folder under the system's temporary folder, named PREFIX_XXXXXX, removed with all it
 // holds when the object goes away.

@@ -11,11 +11,12 @@
 // resident memory. The cases: the long scenario with and without its route plan, the
 // built-in run against the plain write of its six lasting files, the decompile of the long
 // scenario (which checks its text by a compile in memory) and its --check alone, against its
-// compile (the anchor is then the program's compile), the check of a
-// 4 MiB and of a 64 MiB train file of junk lines and the dump of a 64 MiB route matrix file of
-// zeros (the program alone). --growth adds the program alone for route lengths of 10 000 to
-// 1 000 000 m, and `check --no-geometry` (the reader and compiler, no route plan, nothing
-// written) for 1 000 to 1 000 000 entries per file. --only runs the cases whose name holds TEXT.
+// compile (the anchor is then the program's compile), `fmt --check` of the long scenario and
+// `fmt` of it laid out, against its compile too, the check of a 4 MiB and of a 64 MiB train file of
+// junk lines and the dump of a 64 MiB route matrix file of zeros (the program alone). --growth adds
+// the program alone for route lengths of 10 000 to 1 000 000 m, and `check --no-geometry` (the
+// reader and compiler, no route plan, nothing written) for 1 000 to 1 000 000 entries per file.
+// --only runs the cases whose name holds TEXT.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -46,6 +47,8 @@ struct Case {
   // When not empty, the anchor is the program itself run with these arguments (in the same
   // folder) instead of the plain write, and `outputs` is not used.
   std::vector<std::string> against = {};
+  // The program's exit status (`fmt --check` of a text that is not laid out: 1).
+  int status = 0;
 };
 
 double median(std::vector<double> v) {
@@ -70,7 +73,7 @@ void measure(const Case& c, const std::string& program, const std::string& ancho
     anchor_folder = work;
     run_child(plain, work);  // what the measured run reads
   }
-  run_child(run, work);  // the files of an earlier run, as a user's folder holds them
+  run_child(run, work, c.status);  // the files of an earlier run, as a user's folder holds them
   if (c.against.empty()) {
     for (const std::string& leaf : c.outputs) {
       fs::copy_file(work + "/" + leaf, expected + "/" + leaf);
@@ -85,7 +88,7 @@ void measure(const Case& c, const std::string& program, const std::string& ancho
   for (int i = 0; i < pairs; ++i) {
     ChildCost p, a;
     if (anchored && i % 2 == 1) a = run_child(plain, anchor_folder);
-    p = run_child(run, work);
+    p = run_child(run, work, c.status);
     if (anchored && i % 2 == 0) a = run_child(plain, anchor_folder);
     cpu.push_back(p.cpu_ms);
     rss.push_back(static_cast<double>(p.peak_rss_kib) / 1024.0);
@@ -182,6 +185,21 @@ std::vector<Case> main_cases() {
       // Every decompile compiles its text in memory to check it; --check does only that.
       {"decompile --check the long scenario, against its compile",
        {"decompile", "--check", kLong, kLongLine},
+       long_sources,
+       {},
+       {"compile", kLong, kLongLine}},
+      // fmt compiles the text in memory before and after its new layout; --check writes
+      // nothing, so that every run lays out the same text, and exits with 1 as it is not laid
+      // out. fmt itself lays it out in the earlier run: the runs measured then find nothing
+      // to change, as a scenario's CI does.
+      {"fmt --check the long scenario, against its compile",
+       {"fmt", "--check", kLong, kLongLine},
+       long_sources,
+       {},
+       {"compile", kLong, kLongLine},
+       1},
+      {"fmt the long scenario, laid out already, against its compile",
+       {"fmt", kLong, kLongLine},
        long_sources,
        {},
        {"compile", kLong, kLongLine}},

@@ -1,9 +1,9 @@
 # Bash completion for scenario_builder: commands, options and their values, the fault codes,
 # warning names and commands that `explain` lists, and SCENARIO and LINE from the files in the
-# --dir folder (the text files for `compile` and `check`, the compiled files for `plan`).
+# --dir folder (the text files for `compile`, `check` and `fmt`, the compiled files for `plan`).
 
 # The commands; a command is the first argument.
-_scenario_builder_commands='sources compile check dump plan decompile explain lsp help'
+_scenario_builder_commands='sources compile check dump plan decompile fmt explain lsp help'
 
 _scenario_builder_is_command() {
   local command
@@ -25,6 +25,7 @@ _scenario_builder_options() {
     dump) echo '--type --all --step --units --json --help' ;;
     plan) echo '--dir -o --format= --sources --help' ;;
     decompile) echo '--dir --out --force --check --help' ;;
+    fmt) echo '--dir --check --help' ;;
     explain | lsp | help) echo '--help' ;;
   esac
 }
@@ -165,7 +166,7 @@ _scenario_builder() {
       [[ ${#operands[@]} -eq 0 ]] &&
         mapfile -t COMPREPLY < <(compgen -W "$_scenario_builder_commands" -- "$cur")
       ;;
-    compile | check)
+    compile | check | fmt)
       compopt -o filenames 2>/dev/null
       if [[ ${#operands[@]} -eq 0 ]]; then
         _scenario_builder_names "$dir" '' _linea.txt "$typed"

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "compiler/error_stop.h"
-#include "compiler/protection.h"
-#include "compiler/stamping.h"
+#include "compiler/memory_build.h"
 #include "decompiler/decompile_protection.h"
 #include "decompiler/decompile_tables.h"
 #include "decompiler/decompile_text.h"
@@ -14,7 +12,6 @@
 #include "format/record_layout.h"
 #include "model/cell_geometry.h"
 #include "model/file_names.h"
-#include "reader/memorizza_dati.h"
 #include "report/diagnostics.h"
 
 namespace sb {
@@ -117,28 +114,6 @@ std::vector<std::string> table_differences(const CompiledTables& tables, const S
   return out;
 }
 
-// Reads and compiles the two texts into `s` in memory (the protection pass and the stamping);
-// the error stop's message goes into `stopped`.
-void build_texts(Scenario& s, const std::string& scenario, const std::string& line,
-                 const std::string& line_text, const std::string& train_text, bool geometry,
-                 std::string& stopped) {
-  set_names(s, scenario, line);
-  s.delete_sources = false;
-  s.output_policy = Scenario::OutputPolicy::kNever;
-  s.source_texts = {{line_file_name(s), line_text}, {train_file_name(s), train_text}};
-  s.write_geometry = geometry ? 1 : 0;
-  memorizza_dati(s);
-  s.source_texts.clear();
-  if (s.has_cell(1)) {
-    protect_track(s);
-    try {
-      stamp(s);
-    } catch (const ErrorStop& stop) {
-      stopped = stop.what();
-    }
-  }
-}
-
 // The compile of the check: the tables in memory, and of the route plan only its steps.
 struct CheckBuild {
   std::unique_ptr<Scenario> scenario;
@@ -156,7 +131,7 @@ CheckBuild check_build(const std::string& scenario, const std::string& line,
     RouteMatrix& route;
     ~Release() { route.detach_sink(); }
   } release{b.scenario->route_matrix};
-  build_texts(*b.scenario, scenario, line, line_text, train_text, geometry, b.stopped);
+  build_in_memory(*b.scenario, scenario, line, line_text, train_text, geometry, b.stopped);
   b.route = recorded.result();
   return b;
 }
@@ -182,7 +157,7 @@ MemoryBuild compile_in_memory(const std::string& scenario, const std::string& li
                               bool geometry) {
   MemoryBuild b;
   b.scenario = std::make_unique<Scenario>();
-  build_texts(*b.scenario, scenario, line, line_text, train_text, geometry, b.stopped);
+  build_in_memory(*b.scenario, scenario, line, line_text, train_text, geometry, b.stopped);
   return b;
 }
 

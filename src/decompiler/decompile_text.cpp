@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "writers/entry_layout.h"
+
 namespace sb {
 namespace {
 
@@ -11,9 +13,8 @@ constexpr const char* kEnd = "\r\n";
 // The section line of each kind of object of the train file, as TrainItem::Kind numbers them.
 constexpr const char* kSectionOf[] = {"[stazioni]", "[rallentamenti]", "[segnali]", "[codici]"};
 
-// One section's entries: the keyword of each row, its numbers right-aligned in columns as
-// wide as the widest of the section, and an optional text last (never padded: the reader
-// keeps blanks at its end).
+// One section's entries: the keyword of each row, its numbers and an optional text last, laid
+// out in the section's columns.
 class Rows {
  public:
   void add(std::string keyword, const std::vector<std::int64_t>& numbers,
@@ -30,26 +31,9 @@ class Rows {
   }
 
   void write(std::string& out) const {
-    std::size_t keyword = 0;
-    std::vector<std::size_t> width;
-    for (const Row& r : rows_) {
-      keyword = std::max(keyword, r.keyword.size());
-      if (width.size() < r.numbers.size()) width.resize(r.numbers.size(), 0);
-      for (std::size_t k = 0; k < r.numbers.size(); ++k) {
-        width[k] = std::max(width[k], r.numbers[k].size());
-      }
-    }
-    for (const Row& r : rows_) {
-      std::string line = r.keyword + ",";
-      line.append(keyword - r.keyword.size(), ' ');
-      for (std::size_t k = 0; k < r.numbers.size(); ++k) {
-        line += (k == 0 ? " " : ", ");
-        line.append(width[k] - r.numbers[k].size(), ' ');
-        line += r.numbers[k];
-      }
-      if (r.has_text) line += ", " + r.text;
-      out += line + kEnd;
-    }
+    EntryColumns columns;
+    for (const Row& r : rows_) columns.widen(r.keyword, values_of(r));
+    for (const Row& r : rows_) out += entry_line(r.keyword, values_of(r), columns) + kEnd;
   }
 
  private:
@@ -60,6 +44,13 @@ class Rows {
     std::string text;
   };
   std::vector<Row> rows_;
+
+  static std::vector<EntryValue> values_of(const Row& r) {
+    std::vector<EntryValue> values;
+    for (const std::string& n : r.numbers) values.push_back({n, true});
+    if (r.has_text) values.push_back({r.text, false});
+    return values;
+  }
 };
 
 void section(std::string& out, const char* name, const Rows& rows) {

@@ -14,6 +14,7 @@
 #include "driver/decompile_run.h"
 #include "driver/dump_run.h"
 #include "driver/explain_run.h"
+#include "driver/fmt_run.h"
 #include "driver/folder_option.h"
 #include "driver/options.h"
 #include "driver/output_names.h"
@@ -110,6 +111,8 @@ int run_mode(const Options& o) {
       return run_plan(o);
     case Mode::kDecompile:
       return run_decompile(o);
+    case Mode::kFmt:
+      return run_fmt(o);
     case Mode::kExplain:
       return run_explain(o);
     case Mode::kLsp:

@@ -112,6 +112,16 @@ constexpr CommandRow kCommands[] = {
       1 when not, with a warning for each place. Existing text files are replaced only
       with --force. --check writes nothing and names the first difference.
 )"},
+    {"fmt", Mode::kFmt, "[--] [SCENARIO LINE]",
+     R"(      Lay out a scenario's two text files as the built-in files are: one entry per line,
+      a comma and the values in the columns of their section. Notes, blank lines, line
+      ends and every byte of every name stay as they are. The files are read from --dir
+      (default: the current folder; without names, those of the one scenario there) and
+      compiled in memory before and after: a file whose new layout would change a single
+      byte of the compiled files is left as it is, with the reason (exit status 1). Only
+      the files that change are written. --check writes nothing: exit status 1 when a
+      file would change, naming it, 0 otherwise.
+)"},
     {"explain", Mode::kExplain, "[CODE | NAME | COMMAND]",
      R"(      Explain a fault code or a warning: why it comes, a scenario that gives it, and how
       to fix it; or a command: its usage. Without an operand, list the codes, the warnings
@@ -134,7 +144,7 @@ using enum OptionGroup;
 constexpr OptionRow kOptions[] = {
     {.name = "--dir",
      .value = "DIR",
-     .commands = {kBuiltin, kSources, kCompile, kCheck, kPlan, kDecompile},
+     .commands = {kBuiltin, kSources, kCompile, kCheck, kPlan, kDecompile, kFmt},
      .also_ignored_by = {kExplain, kHelp},
      .store = text<&Options::dir>},
     {.name = "--out",
@@ -143,7 +153,7 @@ constexpr OptionRow kOptions[] = {
      .store = text<&Options::out>},
     {.name = "--no-geometry", .commands = {kCompile, kCheck}, .store = flag<&Options::no_geometry>},
     {.name = "--force", .commands = {kCompile, kDecompile}, .store = flag<&Options::force>},
-    {.name = "--check", .commands = {kDecompile}, .store = flag<&Options::round_trip>},
+    {.name = "--check", .commands = {kDecompile, kFmt}, .store = flag<&Options::round_trip>},
     {.name = "--fix", .commands = {kCheck}, .store = flag<&Options::fix>},
     {.name = "--dry-run", .commands = {kCheck}, .store = flag<&Options::dry_run>},
     {.name = "-v", .alias = "--verbose", .commands = {kCompile}, .store = flag<&Options::verbose>},

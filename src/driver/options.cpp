@@ -103,12 +103,13 @@ bool check_operands(Options& o, UsageError& error) {
     }
     return true;
   }
-  if (builds(o.mode) || o.mode == Mode::kPlan || o.mode == Mode::kDecompile) {
-    const bool names_optional = o.mode == Mode::kPlan || o.mode == Mode::kDecompile;
+  const bool names_optional =
+      o.mode == Mode::kPlan || o.mode == Mode::kDecompile || o.mode == Mode::kFmt;
+  if (builds(o.mode) || names_optional) {
     if (names_optional && n == 0) return true;
     if (names_optional && n == 1) {
-      error.message = std::string(o.mode == Mode::kPlan ? "plan" : "decompile") +
-                      " takes SCENARIO and LINE, or nothing";
+      error.message =
+          std::string(command_of(o.mode)->name) + " takes SCENARIO and LINE, or nothing";
       return false;
     }
     if (n < 2) {

@@ -18,6 +18,7 @@ enum class Mode {
   kDump,
   kPlan,
   kDecompile,
+  kFmt,
   kExplain,
   kLsp,
   kHelp,
@@ -53,7 +54,9 @@ struct Options {
   bool json = false;                // --json
   bool units = false;               // --units
   // decompile
-  bool round_trip = false;  // --check: compile the decompiled files and compare
+  // --check: compile the decompiled files and compare (decompile); write nothing, tell whether
+  // a file would change (fmt)
+  bool round_trip = false;
   // plan
   std::optional<std::string> format;   // --format html|svg (default: from -o's name)
   std::optional<std::string> sources;  // --sources DIR: the text files to link to

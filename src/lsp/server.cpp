@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "lsp/formatting.h"
 #include "lsp/language_features.h"
 #include "lsp/protocol.h"
 #include "lsp/protocol_diagnostics.h"
@@ -58,6 +59,8 @@ Json capabilities() {
       .set("completionProvider",
            Json::object().set("triggerCharacters", Json::array().push(Json::string("["))))
       .set("documentSymbolProvider", Json::of(true))
+      .set("documentFormattingProvider", Json::of(true))
+      .set("documentRangeFormattingProvider", Json::of(true))
       .set("codeActionProvider",
            Json::object().set("codeActionKinds", Json::array().push(Json::string("quickfix"))));
 }
@@ -70,6 +73,7 @@ Json notification_message(const char* method, Json params) {
 }
 
 constexpr int kLogError = 1;
+constexpr int kLogWarning = 2;
 
 }  // namespace
 
@@ -177,6 +181,20 @@ void LanguageServer::request(const Json& id, const std::string& method, const Js
   } else if (method == "textDocument/documentSymbol") {
     Document& d = document(params);
     reply(id, document_symbols(DocumentSyntax(d, tree_of(d))));
+  } else if (method == "textDocument/formatting" || method == "textDocument/rangeFormatting") {
+    Document& d = document(params);
+    std::optional<LineSpan> lines;
+    if (method == "textDocument/rangeFormatting") {
+      const Json& range = member(params, "range");
+      const TextPosition start = rpc::position_from(member(range, "start"));
+      const TextPosition end = rpc::position_from(member(range, "end"));
+      // A range that ends at the start of a line does not take that line.
+      lines = LineSpan{start.line,
+                       end.character == 0 && end.line > start.line ? end.line - 1 : end.line};
+    }
+    FormattingResult formatted = formatting_edits(store_, d, lines);
+    if (!formatted.refused.empty()) log(kLogWarning, d.path + ": " + formatted.refused);
+    reply(id, std::move(formatted.edits));
   } else if (method == "textDocument/codeAction") {
     document(params);  // the document must be open
     reply(id, quick_fixes(member(member(params, "context"), "diagnostics")));
