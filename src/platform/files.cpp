@@ -114,6 +114,16 @@ void ReplacementFile::commit() {
   file_->publish();
 }
 
+void write_source_file(const std::string& path, std::string_view bytes) {
+  const std::string target = link_target(path);
+  TemporaryFile file(target);
+  file.write(bytes);
+  file.sync();
+  file.seal();
+  file.publish();
+  sync_folder(path_folder(target));
+}
+
 void write_file(const std::string& path, std::string_view bytes) {
   ReplacementFile file(path);
   file.write(bytes);

@@ -115,6 +115,18 @@ void check_readable(const std::string& path);
 // the old file whole; the temporary file is removed on failure. Throws PlatformError.
 void write_file(const std::string& path, std::string_view bytes);
 
+// Replaces an author's text file with exactly `bytes`, as write_file does, and durably: the
+// new text reaches the disk before it takes the file's name, and the folder's entry after,
+// so that a kill or a power cut at any moment leaves the old text or the new. Where `path` is
+// a symbolic link, the file it leads to is replaced and the link stays. Throws PlatformError.
+void write_source_file(const std::string& path, std::string_view bytes);
+
+// Forces a folder's entries (a rename into it) to the disk where the system needs it.
+void sync_folder(const std::string& folder);
+
+// The file a symbolic link at `path` finally leads to; `path` itself when it is not a link.
+std::string link_target(const std::string& path);
+
 // A file being replaced piece by piece, for content too large to build whole first. The
 // bytes go to a temporary file in the same folder, which takes the file's name only when
 // commit() succeeds; a replacement that is never committed, or fails, leaves the old file

@@ -148,4 +148,28 @@ void delete_file(const std::string& path) {
   }
 }
 
+
+std::string link_target(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::error_code error;
+    const std::filesystem::path to = std::filesystem::read_symlink(at, error);
+    if (error) return at;
+    at = to.is_absolute() ? to.string() : join_path(path_folder(at), to.string());
+  }
+  throw PlatformError("write", path, "too many levels of symbolic links");
+}
+
+void sync_folder(const std::string& folder) {
+  const std::string name = folder.empty() ? "." : folder;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw PlatformError("write", name, std::strerror(errno));
+  // Some file systems cannot sync a folder (EINVAL): their renames are as durable as they get.
+  const int failed = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  if (failed != 0) throw PlatformError("write", name, std::strerror(failed));
+}
+
 }  // namespace sb

@@ -211,4 +211,21 @@ void delete_file(const std::string& path) {
   }
 }
 
+
+std::string link_target(const std::string& path) {
+  std::filesystem::path at(to_wide(path));
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(at, error) || error) return to_utf8(at.native());
+    const std::filesystem::path to = std::filesystem::read_symlink(at, error);
+    if (error) return to_utf8(at.native());
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  throw PlatformError("write", path, "too many levels of symbolic links");
+}
+
+void sync_folder(const std::string&) {
+  // The rename is made with MOVEFILE_WRITE_THROUGH: it is on the disk when it returns.
+}
+
 }  // namespace sb

@@ -37,6 +37,9 @@ class TemporaryFile {
   // Cuts or extends the file to `size` bytes.
   void resize(std::uint64_t size);
 
+  // Forces what was written to the disk, so that a power cut after the rename cannot leave
+  // the target named but empty (the authors' own text files, which exist nowhere else).
+  void sync();
   // Ends the writing: the file is complete, named beside the target, and the target is
   // something a file can replace (not a folder).
   void seal();

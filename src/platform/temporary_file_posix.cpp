@@ -91,6 +91,11 @@ void TemporaryFile::fail(int err) {
   throw PlatformError("write", target_, std::strerror(err));
 }
 
+void TemporaryFile::sync() {
+  if (state_->fd < 0) throw PlatformError("write", target_, "the file is already closed");
+  if (::fsync(state_->fd) != 0) fail(errno);
+}
+
 void TemporaryFile::write(std::string_view bytes) {
   if (state_->fd < 0) throw PlatformError("write", target_, "the file is already closed");
   if (const int err = write_all(state_->fd, bytes); err != 0) fail(err);

@@ -102,6 +102,13 @@ void TemporaryFile::fail(int err) {
   throw PlatformError("write", target_, system_reason(static_cast<DWORD>(err)));
 }
 
+void TemporaryFile::sync() {
+  // seal() flushes the file before it can take the target's name.
+  if (state_->file == INVALID_HANDLE_VALUE) {
+    throw PlatformError("write", target_, "the file is already closed");
+  }
+}
+
 void TemporaryFile::write(std::string_view bytes) {
   write_at(state_->end, bytes);
   state_->end += bytes.size();
