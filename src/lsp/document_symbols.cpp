@@ -1,5 +1,6 @@
 // The outline: the entries that place something on the line, each named by what it is, its
 // position and, for a station, its name.
+#include <algorithm>
 #include <string>
 
 #include "lsp/language_features.h"
@@ -23,7 +24,7 @@ constexpr OutlineKind kOutline[] = {
 
 }  // namespace
 
-Json document_symbols(const DocumentSyntax& syntax) {
+Json document_symbols(const DocumentSyntax& syntax, std::span<const Keyword* const> only) {
   const SyntaxTree& tree = syntax.tree();
   Json symbols = Json::array();
   for (std::size_t i = 0; i < tree.field_count(); ++i) {
@@ -32,6 +33,11 @@ Json document_symbols(const DocumentSyntax& syntax) {
     if (row == nullptr) continue;
     for (const OutlineKind& kind : kOutline) {
       if (kind.keyword->spelling != row->spelling) continue;
+      if (!only.empty() && std::none_of(only.begin(), only.end(), [&](const Keyword* k) {
+            return k->spelling == row->spelling;
+          })) {
+        continue;
+      }
       const std::size_t end = tree.values_end(i);
       std::string name = kind.what;
       if (end > i + 1) name += " at " + std::string(syntax.text_of(tree.field(i + 1))) + " m";

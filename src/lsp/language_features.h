@@ -4,6 +4,10 @@
 // answers are the protocol's JSON results.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "lsp/document_syntax.h"
@@ -29,7 +33,37 @@ Json signature_help(const DocumentSyntax& syntax, TextPosition at);
 Json completion(const DocumentSyntax& syntax, TextPosition at);
 
 // The stations, signals, slow orders, curves, speed boards, signboards and gradients, each
-// with its position.
-Json document_symbols(const DocumentSyntax& syntax);
+// with its position; with `only`, the entries of those rows alone.
+Json document_symbols(const DocumentSyntax& syntax, std::span<const Keyword* const> only = {});
+
+// One folding range per section, from its section line to the line before the next section
+// line (the last to the file's last line that holds anything); the notes before the first
+// section as one comment range.
+Json folding_ranges(const DocumentSyntax& syntax);
+
+// A train file's link to its line file (`line_uri`, whose leaf name is `line_leaf`), on its
+// first section line; none for a line file, or when the line file is neither open nor on disk
+// (`line_uri` empty).
+Json document_links(const DocumentSyntax& syntax, const std::string& line_uri,
+                    const std::string& line_leaf);
+
+// From a position in a train file (on an entry that has a position), the entries of its line
+// file `line` (at `line_uri`) that decide the track there: the route length for a position
+// past the route's end; else the one curve that holds it and the gradient entry in force.
+// null when none is certain.
+Json definition(const DocumentSyntax& train, TextPosition at, const DocumentSyntax& line,
+                const std::string& line_uri);
+
+// The hints on lines `first_line` to `last_line`: the cell a position lands in or a running
+// value holds from, a slow order's end metre, and a gradient stored other than written.
+Json inlay_hints(const DocumentSyntax& syntax, std::int64_t first_line, std::int64_t last_line);
+
+// The stations, signals and curves of the files in `files` whose names hold `query` (any case),
+// each with its file's URI.
+struct SymbolSource {
+  const DocumentSyntax* syntax;
+  std::string uri;
+};
+Json workspace_symbols(std::span<const SymbolSource> files, std::string_view query);
 
 }  // namespace sb

@@ -1,6 +1,8 @@
 #include "lsp/server.h"
 
+#include <deque>
 #include <new>
+#include <set>
 #include <stdexcept>
 
 #include "lsp/formatting.h"
@@ -9,6 +11,8 @@
 #include "lsp/protocol_diagnostics.h"
 #include "lsp/quick_fixes.h"
 #include "lsp/source_files.h"
+#include "model/file_names.h"
+#include "platform/files.h"
 #include "platform/printable_text.h"
 
 namespace sb {
@@ -61,6 +65,11 @@ Json capabilities() {
       .set("documentSymbolProvider", Json::of(true))
       .set("documentFormattingProvider", Json::of(true))
       .set("documentRangeFormattingProvider", Json::of(true))
+      .set("foldingRangeProvider", Json::of(true))
+      .set("definitionProvider", Json::of(true))
+      .set("inlayHintProvider", Json::of(true))
+      .set("workspaceSymbolProvider", Json::of(true))
+      .set("documentLinkProvider", Json::object().set("resolveProvider", Json::of(false)))
       .set("codeActionProvider",
            Json::object().set("codeActionKinds", Json::array().push(Json::string("quickfix"))));
 }
@@ -74,6 +83,36 @@ Json notification_message(const char* method, Json params) {
 
 constexpr int kLogError = 1;
 constexpr int kLogWarning = 2;
+
+// True when the client takes a registration of watched files from the server.
+bool allows_watch_registration(const Json& params) {
+  const Json* v = params.find("capabilities");
+  for (const char* key : {"workspace", "didChangeWatchedFiles", "dynamicRegistration"}) {
+    if (v == nullptr || !v->is_object()) return false;
+    v = v->find(key);
+  }
+  return v != nullptr && v->kind == Json::Kind::kBool && v->boolean;
+}
+
+// The request that asks the client to report the changes on disk of the scenario files: a line
+// file that appears, changes or goes changes the checks of its scenario's open train files.
+Json watch_registration() {
+  Json watchers = Json::array();
+  for (const char* glob : {"**/*_linea.txt", "**/*-.txt"}) {
+    watchers.push(Json::object().set("globPattern", Json::string(glob)));
+  }
+  Json registration =
+      Json::object()
+          .set("id", Json::string("scenario-files"))
+          .set("method", Json::string("workspace/didChangeWatchedFiles"))
+          .set("registerOptions", Json::object().set("watchers", std::move(watchers)));
+  return Json::object()
+      .set("jsonrpc", Json::string("2.0"))
+      .set("id", Json::string("watch-scenario-files"))
+      .set("method", Json::string("client/registerCapability"))
+      .set("params",
+           Json::object().set("registrations", Json::array().push(std::move(registration))));
+}
 
 }  // namespace
 
@@ -148,6 +187,7 @@ void LanguageServer::failed(const Json* id, const std::string& method, int code,
 void LanguageServer::request(const Json& id, const std::string& method, const Json& params) {
   if (method == "initialize") {
     initialized_ = true;
+    watch_files_ = allows_watch_registration(params);
     reply(id, Json::object()
                   .set("capabilities", capabilities())
                   .set("serverInfo", Json::object()
@@ -195,6 +235,47 @@ void LanguageServer::request(const Json& id, const std::string& method, const Js
     FormattingResult formatted = formatting_edits(store_, d, lines);
     if (!formatted.refused.empty()) log(kLogWarning, d.path + ": " + formatted.refused);
     reply(id, std::move(formatted.edits));
+  } else if (method == "textDocument/foldingRange") {
+    Document& d = document(params);
+    reply(id, folding_ranges(DocumentSyntax(d, tree_of(d))));
+  } else if (method == "textDocument/definition") {
+    Document& d = document(params);
+    const TextPosition at = rpc::position_from(member(params, "position"));
+    const SyntaxTree& own = tree_of(d);
+    if (d.name.kind != SourceKind::kTrain || d.trees == nullptr) {
+      reply(id, Json());
+      return;
+    }
+    // The line file as the train file's last reading read it: the open document's text, or
+    // the file's bytes as the editor would show them.
+    const Document* line = store_.line_document(d);
+    Document on_disk;
+    if (line == nullptr) {
+      on_disk.uri = uri_of_path(d.name.folder + line_file_leaf(d.name.scenario));
+      on_disk.text = from_file_text(d.trees->line.text());
+      line = &on_disk;
+    }
+    reply(id,
+          definition(DocumentSyntax(d, own), at, DocumentSyntax(*line, d.trees->line), line->uri));
+  } else if (method == "textDocument/inlayHint") {
+    Document& d = document(params);
+    const Json& range = member(params, "range");
+    reply(id, inlay_hints(DocumentSyntax(d, tree_of(d)),
+                          rpc::position_from(member(range, "start")).line,
+                          rpc::position_from(member(range, "end")).line));
+  } else if (method == "workspace/symbol") {
+    reply(id, symbols(text_member(params, "query")));
+  } else if (method == "textDocument/documentLink") {
+    Document& d = document(params);
+    const std::string leaf = line_file_leaf(d.name.scenario);
+    std::string target;
+    if (const Document* line = store_.line_document(d)) {
+      target = line->uri;
+    } else if (d.name.kind == SourceKind::kTrain &&
+               file_kind(d.name.folder + leaf) == FileKind::kOrdinary) {
+      target = uri_of_path(d.name.folder + leaf);
+    }
+    reply(id, document_links(DocumentSyntax(d, tree_of(d)), target, leaf));
   } else if (method == "textDocument/codeAction") {
     document(params);  // the document must be open
     reply(id, quick_fixes(member(member(params, "context"), "diagnostics")));
@@ -209,7 +290,9 @@ void LanguageServer::notification(const std::string& method, Json& params, Clock
     return;
   }
   if (!initialized_ || shut_down_) return;
-  if (method == "textDocument/didOpen") {
+  if (method == "initialized") {
+    if (watch_files_) send_(watch_registration());
+  } else if (method == "textDocument/didOpen") {
     Json& item = member_to_take(params, "textDocument");
     std::string text = take_text(item, "text");
     mark(
@@ -285,6 +368,33 @@ void LanguageServer::finish_check(const CheckOutcome& outcome) {
   d->trees = outcome.checked.trees;
   d->tree_stamp = d->stamp;
   publish(d->uri, d->version, std::move(list));
+}
+
+Json LanguageServer::symbols(const std::string& query) {
+  // Every open document, and the line file on disk of each open train file whose line file is
+  // not open; each file once.
+  std::vector<std::string> uris;
+  for (const auto& [uri, d] : store_.all()) uris.push_back(uri);
+  std::deque<Document> on_disk;
+  std::deque<DocumentSyntax> syntaxes;
+  std::vector<SymbolSource> files;
+  std::set<std::string> seen(uris.begin(), uris.end());
+  for (const std::string& uri : uris) {
+    Document& d = *store_.find(uri);
+    const SyntaxTree& own = tree_of(d);
+    files.push_back({&syntaxes.emplace_back(d, own), uri});
+    if (d.name.kind != SourceKind::kTrain || d.trees == nullptr ||
+        d.trees->line.field_count() == 0 || store_.line_document(d) != nullptr) {
+      continue;
+    }
+    Document& line = on_disk.emplace_back();
+    line.uri = uri_of_path(d.name.folder + line_file_leaf(d.name.scenario));
+    if (!seen.insert(line.uri).second) continue;
+    line.name = source_name(d.name.folder + line_file_leaf(d.name.scenario));
+    line.text = from_file_text(d.trees->line.text());
+    files.push_back({&syntaxes.emplace_back(line, d.trees->line), line.uri});
+  }
+  return workspace_symbols(files, query);
 }
 
 const SyntaxTree& LanguageServer::tree_of(Document& d) {

@@ -68,12 +68,16 @@ class LanguageServer {
   Document& document(const Json& params);
   // The syntax tree of the document's present text: the last check's, or a new reading's.
   const SyntaxTree& tree_of(Document& d);
+  // The workspace's symbols whose names hold `query`.
+  Json symbols(const std::string& query);
 
   Send send_;
   DocumentStore store_;
   CheckSchedule schedule_;
   std::string manual_;
   bool initialized_ = false;
+  // The client takes the server's registration of the files it watches.
+  bool watch_files_ = false;
   bool shut_down_ = false;
   std::optional<int> exit_status_;
 };
