@@ -17,6 +17,7 @@
 #include "lsp/document_check.h"
 #include "lsp/documents.h"
 #include "lsp/json.h"
+#include "lsp/plan_request.h"
 
 namespace sb {
 
@@ -68,10 +69,13 @@ class LanguageServer {
   Document& document(const Json& params);
   // The syntax tree of the document's present text: the last check's, or a new reading's.
   const SyntaxTree& tree_of(Document& d);
+  // Answers the plan requests whose document's check is done.
+  void answer_plans();
 
   Send send_;
   DocumentStore store_;
   CheckSchedule schedule_;
+  PendingPlans plans_;
   std::string manual_;
   bool initialized_ = false;
   bool shut_down_ = false;
