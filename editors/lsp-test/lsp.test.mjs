@@ -315,3 +315,45 @@ test('malformed messages get an error or a clean exit', async () => {
     assert.equal(bodies[1].error.code, c.error, `${c.name}: ${out}`);
   }
 });
+
+test('the plan of unsaved text comes after the check of the latest edit', async () => {
+  const dir = scratch();
+  try {
+    await withServer({}, async (s) => {
+      const trainPath = join(dir, 'Monte_L1-.txt');
+      const trainUri = uriOf(trainPath);
+      const lineUri = uriOf(join(dir, 'Monte_linea.txt'));
+      await s.initialize(dir);
+      await s.open(lineUri, LINE);
+      const first = s.next(trainUri);
+      await s.open(trainUri, TRAIN);
+      await first;
+      // A station typed, not saved (nothing of the scenario is on disk), and the plan asked for
+      // at once: the reply waits for the check of version 2.
+      const station = 'stazione, 6000, 22, 200, 0,0,0, 0,0,0, 0,0,0, 60, 8,1,0, CAVA\n';
+      const edited = TRAIN.replace('[fine]', station + '[fine]');
+      await s.connection.sendNotification(DidChangeTextDocumentNotification.type, {
+        textDocument: { uri: trainUri, version: 2 },
+        contentChanges: [{ text: edited }],
+      });
+      const plan = await s.connection.sendRequest('scenarioBuilder/plan',
+        { textDocument: { uri: trainUri } });
+      const checked = s.published.filter((p) => p.params.uri === trainUri && p.params.version === 2);
+      assert.equal(checked.length, 1, 'the plan came before the check of the edit');
+      assert.ok(plan.html.startsWith('<!DOCTYPE html>'));
+      const scene = JSON.parse(plan.scene);
+      const stations = scene.objects.station ?? [];
+      assert.deepEqual(stations.map((o) => o.label), ['CAVA']);
+      assert.equal(scene.files[stations[0].file - 1], trainPath);
+      assert.equal(stations[0].line, 4);
+      // A document that is not open has no plan.
+      await assert.rejects(
+        s.connection.sendRequest('scenarioBuilder/plan',
+          { textDocument: { uri: uriOf(join(dir, 'Other_L1-.txt')) } }),
+        /is not open/);
+      assert.equal(await s.stop(), 0);
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

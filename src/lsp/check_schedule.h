@@ -28,6 +28,8 @@ class CheckSchedule {
   void forget(const std::string& uri) { due_.erase(uri); }
 
   bool empty() const { return due_.empty(); }
+  // True when the document waits for its check.
+  bool waiting(const std::string& uri) const { return due_.contains(uri); }
   // When the next check is due; nothing when no document waits.
   std::optional<Clock::time_point> next_due() const;
   // The document whose check is due at `now` (the one due first), taken out of the schedule;

@@ -18,6 +18,7 @@ inline constexpr int kMethodNotFound = -32601;
 inline constexpr int kInvalidParams = -32602;
 inline constexpr int kInternalError = -32603;
 inline constexpr int kServerNotInitialized = -32002;
+inline constexpr int kRequestFailed = -32803;
 
 // A number of a message as a whole number: the fraction dropped, and held to +-2^53 (a
 // number no document reaches), so that any number a message holds converts.

@@ -135,6 +135,7 @@ void LanguageServer::handle_text(std::string_view body, Clock::time_point now) {
 void LanguageServer::handle(Json message, Clock::time_point now) {
   try {
     dispatch(message, now);
+    answer_plans();
   } catch (...) {
     // Whatever went wrong went wrong before a reply could be made (a reply's own failure
     // included): the editor's log says so, and the server goes on with the next message.
@@ -276,6 +277,8 @@ void LanguageServer::request(const Json& id, const std::string& method, const Js
       target = uri_of_path(d.name.folder + leaf);
     }
     reply(id, document_links(DocumentSyntax(d, tree_of(d)), target, leaf));
+  } else if (method == kPlanMethod) {
+    plans_.add(id, document(params).uri);  // answered after the document's check
   } else if (method == "textDocument/codeAction") {
     document(params);  // the document must be open
     reply(id, quick_fixes(member(member(params, "context"), "diagnostics")));
@@ -368,6 +371,27 @@ void LanguageServer::finish_check(const CheckOutcome& outcome) {
   d->trees = outcome.checked.trees;
   d->tree_stamp = d->stamp;
   publish(d->uri, d->version, std::move(list));
+  answer_plans();
+}
+
+void LanguageServer::answer_plans() {
+  if (plans_.empty()) return;
+  for (const PendingPlans::Request& r : plans_.ready(store_, schedule_)) {
+    const Document* d = store_.find(r.uri);
+    try {
+      if (d == nullptr) {
+        error(r.id, rpc::kRequestFailed, "the document " + echoed(r.uri) + " was closed");
+      } else {
+        reply(r.id, plan_result(store_, *d));
+      }
+    } catch (const PlanUnavailable& e) {
+      error(r.id, rpc::kRequestFailed, e.what());
+    } catch (const std::bad_alloc&) {
+      error(r.id, rpc::kInternalError, "the plan could not be drawn: out of memory");
+    } catch (const std::exception& e) {
+      error(r.id, rpc::kInternalError, std::string("the plan could not be drawn: ") + e.what());
+    }
+  }
 }
 
 Json LanguageServer::symbols(const std::string& query) {

@@ -17,6 +17,7 @@
 #include "lsp/document_check.h"
 #include "lsp/documents.h"
 #include "lsp/json.h"
+#include "lsp/plan_request.h"
 
 namespace sb {
 
@@ -71,9 +72,13 @@ class LanguageServer {
   // The workspace's symbols whose names hold `query`.
   Json symbols(const std::string& query);
 
+  // Answers the plan requests whose document's check is done.
+  void answer_plans();
+
   Send send_;
   DocumentStore store_;
   CheckSchedule schedule_;
+  PendingPlans plans_;
   std::string manual_;
   bool initialized_ = false;
   // The client takes the server's registration of the files it watches.
