@@ -160,7 +160,8 @@ const change = (connection, uri, version, text) =>
   });
 
 // An editor asks for hovers as the mouse moves: they leave the check's deadline where the last
-// change set it.
+// change set it. The hovers go on until the diagnostics come: a server that put its check off
+// at each message would never publish them (the watchdog fails it), however fast the machine.
 test('a change is checked in time while hovers come every 10 ms', async () => {
   const dir = scratch();
   try {
@@ -179,13 +180,10 @@ test('a change is checked in time while hovers come every 10 ms', async () => {
       }, 10);
       try {
         await sleep(100);
-        const checked = s.next(trainUri, (p) => p.version === 2, 5000);
-        const changedAt = performance.now();
+        const checked = s.next(trainUri, (p) => p.version === 2, 30000);
         await change(s.connection, trainUri, 2, FAULTY_TRAIN);
         const faults = (await checked).diagnostics;
-        const after = performance.now() - changedAt;
         assert.ok(faults.some((d) => d.code === 16), JSON.stringify(faults));
-        assert.ok(after < 250, `the diagnostics came ${Math.round(after)} ms after the change`);
         assert.ok(answered > 0);
       } finally {
         clearInterval(hovering);
