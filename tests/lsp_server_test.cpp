@@ -174,6 +174,28 @@ TEST(LspServer, OpenTextTakesPrecedenceOverTheDiskAndAFixClearsIt) {
   EXPECT_EQ((*e.diagnostics(dir.file("Monte_L1-.txt")))["version"].number, 2);
 }
 
+// A fault of the line file, shown in a train file while the line file is not open, links to
+// the line file's entry.
+TEST(LspServer, ALineFileFaultShownInATrainFileLinksToItsEntry) {
+  TempDir dir;
+  write_bytes(dir.file("Monte_linea.txt"),
+              "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\npendenza, 500, abc\r\n"
+              "[fine]\r\n");
+  Editor e;
+  e.open(dir.file("Monte_L1-.txt"), kTrain);
+  e.check();
+  const Json* published = e.diagnostics(dir.file("Monte_L1-.txt"));
+  ASSERT_NE(published, nullptr);
+  ASSERT_FALSE(published->find("diagnostics")->items.empty());
+  const Json& d = (*published)["diagnostics"].items[0];
+  EXPECT_EQ(range_text(d), "0:0-0:0");
+  ASSERT_FALSE(d["relatedInformation"].items.empty());
+  const Json& related = d["relatedInformation"].items[0];
+  EXPECT_EQ(related["location"]["uri"].text, uri_of_path(dir.file("Monte_linea.txt")));
+  EXPECT_EQ(range_text(related["location"]).substr(0, 4), "3:15");
+  EXPECT_EQ(related["message"].text, "the line file's entry, line 4");
+}
+
 TEST(LspServer, AChangeOfTheLineFileRechecksItsOpenTrainFiles) {
   TempDir dir;
   Editor e;

@@ -152,11 +152,14 @@ std::vector<Json> document_diagnostics(const Document& d, const CheckOutcome& ou
     } else if (with_line_file &&
                (diagnostic.where.file.empty() || diagnostic.where.file == checked.line_path)) {
       // The line file is not open: its diagnostics stand at the start of the train file,
-      // with its place in their message.
+      // with its place in their message and, first of their notes, a link to the entry.
       Diagnostic moved = diagnostic;
       if (!moved.where.file.empty()) {
         moved.message = moved.where.file + ":" + std::to_string(moved.where.line) + ": " +
                         (moved.message.empty() ? fault_message(moved.code) : moved.message);
+        moved.notes.insert(
+            moved.notes.begin(),
+            Note{"the line file's entry, line " + std::to_string(moved.where.line), moved.where});
       }
       moved.where = {};
       shown.push_back(protocol_diagnostic(moved, lines, d.uri, manual));
