@@ -185,6 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       after.at(sb::path_leaf(sb::train_file_name(out))) != expected->train_file) {
     std::abort();
   }
-  if (status != (expected->warnings.empty() ? 0 : 1)) std::abort();
+  // The in-memory check of every decompile decides the status: 0 when the recovered files
+  // compile to the bytes given (warned or not), 1 when they do not.
+  if (status != (expected->same_bytes ? 0 : 1)) std::abort();
   return 0;
 }
