@@ -64,8 +64,8 @@ FormattedSources expect_sound_layout(const std::string& l, const std::string& t,
 }
 
 TEST(EntryLayout, ColumnsOfASection) {
-  const std::vector<EntryValue> short_row{{"5", true}, {"-8", true}};
-  const std::vector<EntryValue> long_row{{"12000", true}, {"12", true}, {"NAME  ", false}};
+  const std::vector<LayoutValue> short_row{{"5", true}, {"-8", true}};
+  const std::vector<LayoutValue> long_row{{"12000", true}, {"12", true}, {"NAME  ", false}};
   EntryColumns c;
   c.widen("pendenza", short_row);
   c.widen("stazione lunga", long_row);
@@ -73,7 +73,7 @@ TEST(EntryLayout, ColumnsOfASection) {
   EXPECT_EQ(entry_line("pendenza", short_row, c), "pendenza," + std::string(11, ' ') + "5, -8");
   EXPECT_EQ(entry_line("stazione lunga", long_row, c), "stazione lunga, 12000, 12, NAME  ");
   // A name first is not padded either; an entry wider than the columns is not cut.
-  EXPECT_EQ(entry_line("x", std::vector<EntryValue>{{"A B", false}}, EntryColumns{}), "x, A B");
+  EXPECT_EQ(entry_line("x", std::vector<LayoutValue>{{"A B", false}}, EntryColumns{}), "x, A B");
   EXPECT_EQ(entry_line("keyword", long_row, EntryColumns{}), "keyword, 12000, 12, NAME  ");
 }
 

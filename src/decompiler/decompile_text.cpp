@@ -45,8 +45,8 @@ class Rows {
   };
   std::vector<Row> rows_;
 
-  static std::vector<EntryValue> values_of(const Row& r) {
-    std::vector<EntryValue> values;
+  static std::vector<LayoutValue> values_of(const Row& r) {
+    std::vector<LayoutValue> values;
     for (const std::string& n : r.numbers) values.push_back({n, true});
     if (r.has_text) values.push_back({r.text, false});
     return values;

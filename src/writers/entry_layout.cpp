@@ -4,7 +4,7 @@
 
 namespace sb {
 
-void EntryColumns::widen(std::string_view keyword_text, std::span<const EntryValue> values) {
+void EntryColumns::widen(std::string_view keyword_text, std::span<const LayoutValue> values) {
   keyword = std::max(keyword, keyword_text.size());
   if (numbers.size() < values.size()) numbers.resize(values.size(), 0);
   for (std::size_t k = 0; k < values.size(); ++k) {
@@ -12,14 +12,14 @@ void EntryColumns::widen(std::string_view keyword_text, std::span<const EntryVal
   }
 }
 
-std::string entry_line(std::string_view keyword, std::span<const EntryValue> values,
+std::string entry_line(std::string_view keyword, std::span<const LayoutValue> values,
                        const EntryColumns& columns) {
   std::string line(keyword);
   line += ',';
   if (columns.keyword > keyword.size()) line.append(columns.keyword - keyword.size(), ' ');
   for (std::size_t k = 0; k < values.size(); ++k) {
     line += k == 0 ? " " : ", ";
-    const EntryValue& v = values[k];
+    const LayoutValue& v = values[k];
     if (v.number && k < columns.numbers.size() && columns.numbers[k] > v.text.size()) {
       line.append(columns.numbers[k] - v.text.size(), ' ');
     }

@@ -13,7 +13,7 @@
 
 namespace sb {
 
-struct EntryValue {
+struct LayoutValue {
   std::string_view text;  // the value's bytes, as written
   bool number = true;
 };
@@ -25,11 +25,11 @@ struct EntryColumns {
   std::vector<std::size_t> numbers;
 
   // Makes room for an entry.
-  void widen(std::string_view keyword_text, std::span<const EntryValue> values);
+  void widen(std::string_view keyword_text, std::span<const LayoutValue> values);
 };
 
 // The entry line, without its line end.
-std::string entry_line(std::string_view keyword, std::span<const EntryValue> values,
+std::string entry_line(std::string_view keyword, std::span<const LayoutValue> values,
                        const EntryColumns& columns);
 
 }  // namespace sb

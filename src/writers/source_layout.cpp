@@ -15,7 +15,7 @@ struct EntryLine {
   std::size_t line = 0;
   std::size_t section = 0;
   std::string_view keyword;
-  std::vector<EntryValue> values;
+  std::vector<LayoutValue> values;
 };
 
 std::string_view field_text(const SyntaxTree& t, const SyntaxField& f) {
