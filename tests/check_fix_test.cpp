@@ -149,6 +149,7 @@ TEST(CheckFix, EachCertainMistakeIsFixedToTheFilesWithoutIt) {
       {"blanks after a name", true, "ROCCALTA", "ROCCALTA   "},
       {"missing general section", true, "[generale]\r\n", ""},
       {"section line holding a keyword", false, "[montagne]", "[montagna]"},
+      {"semicolon between values", true, "stazione,     800, 28,", "stazione,     800; 28,"},
   };
   for (const Mistake& m : mistakes) {
     SCOPED_TRACE(m.what);

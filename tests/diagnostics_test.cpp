@@ -223,6 +223,8 @@ const Case kWarnings[] = {
 
 const Case kFaults[] = {
     {"missing comma after a keyword", {}, {"segnale   2000, 2, 3, 0, 0, 0, 2, 2, 0, 0, 0"}, 1},
+    {"semicolon after a keyword", {}, {"segnale; 2000, 2, 3, 0, 0, 0, 2, 2, 0, 0, 0"}, 1},
+    {"semicolons between values", {}, {"segnale, 2000; 2, 3, 0, 0, 0, 2, 2, 0, 0, 0;"}, 1},
     {"comment line holding a keyword",
      {},
      {"# il segnale protegge il bivio", "segnale, 2000, 2, 3, 0, 0, 0, 2, 2, 0, 0, 0"},

@@ -132,6 +132,31 @@ Fix one_edit_fix(std::string message, TextEdit edit, bool applicable) {
   return f;
 }
 
+std::optional<TextEdit> replace_field(const SourceSpot& spot, std::string text) {
+  if (spot.file.empty() || spot.line <= 0 || spot.column <= 0 || spot.width <= 0) return {};
+  std::int64_t column = spot.column;
+  std::int64_t end = spot.column + spot.width;
+  // The field's own bytes, where the line's text is there to tell its blanks.
+  const std::int64_t first = spot.column - spot.text_column;
+  if (first >= 0 && first + spot.width <= static_cast<std::int64_t>(spot.text.size())) {
+    const auto blank = [&](std::int64_t c) {
+      const char b = spot.text[static_cast<std::size_t>(c - spot.text_column)];
+      return b == ' ' || b == '\t';
+    };
+    while (column < end && blank(column)) ++column;
+    while (end > column && blank(end - 1)) --end;
+    if (column == end) return {};
+  }
+  TextEdit e;
+  e.file = spot.file;
+  e.line = spot.line;
+  e.end_line = spot.line;
+  e.column = column;
+  e.end_column = end;
+  e.text = std::move(text);
+  return e;
+}
+
 SourceSpot value_spot(const ReadPosition& at, int value) {
   if (at.file.empty() || !at.in_entry || value < 1 || value > at.values_read ||
       value > kMaxEntryValues) {

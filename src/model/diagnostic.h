@@ -229,5 +229,8 @@ TextEdit edit_in(const ReadPosition& at, const FieldSpan& span, std::size_t from
                  std::string text);
 // A fix of one edit.
 Fix one_edit_fix(std::string message, TextEdit edit, bool applicable);
+// An edit that writes `text` in place of the field at `spot`, keeping the blanks around it;
+// nothing when the spot has no place in a file.
+std::optional<TextEdit> replace_field(const SourceSpot& spot, std::string text);
 
 }  // namespace sb

@@ -92,6 +92,32 @@ std::string keyword_field_note(std::string_view field, std::string_view keyword)
          "\" (the files have no comments: a line that holds a keyword is an entry)";
 }
 
+// A keyword field that holds a value after its keyword ("segnale   2000", "segnale; 2000"):
+// a semicolon between them becomes the comma (certainly meant); with blanks only, a comma
+// goes after the keyword.
+void comma_after_keyword(const ReadPosition& at, std::string_view field, std::vector<Fix>& fixes) {
+  const auto lowered = [](std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower;
+  };
+  const std::size_t k = lowered(field).find(lowered(at.keyword));
+  if (at.keyword.empty() || k == std::string::npos) return;
+  const std::size_t gap = k + at.keyword.size();
+  const std::size_t value = field.find_first_not_of(" ;", gap);
+  if (value == std::string_view::npos || value == gap || !is_digit(field[value])) return;
+  const std::size_t semicolon = field.find(';', gap);
+  if (semicolon != std::string_view::npos && semicolon < value) {
+    const std::size_t at_byte = at.entry.start + semicolon;
+    fixes.push_back(one_edit_fix("Replace the semicolon with a comma",
+                                 edit_in(at, at.entry, at_byte, at_byte + 1, ","), true));
+    return;
+  }
+  const std::size_t at_byte = at.entry.start + gap;
+  fixes.push_back(one_edit_fix("Put a comma after \"" + std::string(at.keyword) + "\"",
+                               edit_in(at, at.entry, at_byte, at_byte, ","), false));
+}
+
 }  // namespace
 
 FieldReader::FieldReader(std::string text, ReadPosition* where, SyntaxTree* tree)
@@ -227,6 +253,19 @@ void FieldReader::fail_value(const std::string& what, std::string_view token) {
                                  edit_in(at, at.field, at.field.start, at.field.end, spaced),
                                  true));
   }
+  if (token.find(';') != std::string_view::npos) {
+    // A semicolon where a comma goes: "2000; 2" is the field "2000;". One that ends the line
+    // goes away; the others become commas.
+    const std::size_t after = at.field.start + token.size();
+    const std::size_t line_end = std::min(text_.find_first_of("\r\n", after), text_.size());
+    const bool ends_line = text_.find_first_not_of(' ', after) >= line_end && token.back() == ';';
+    std::string commas(token);
+    for (char& c : commas) c = c == ';' ? ',' : c;
+    if (ends_line) commas.pop_back();
+    fixes.push_back(one_edit_fix("Replace the semicolons with commas",
+                                 edit_in(at, at.field, at.field.start, at.field.end, commas),
+                                 true));
+  }
   const auto failure = [&](std::string message, ReadFailure::At where, std::vector<Note> notes) {
     ReadFailure f(message, where, std::move(notes));
     for (Fix& fix : fixes) f.add_fix(std::move(fix));
@@ -241,6 +280,7 @@ void FieldReader::fail_value(const std::string& what, std::string_view token) {
     if (at.values_on_entry_line == 0 || field.size() > at.keyword.size()) {
       notes.emplace_back(keyword_field_note(field, at.keyword));
     }
+    if (meant_as(field).empty()) comma_after_keyword(at, field, fixes);
     notes.emplace_back(
         "the values ran on into line " + std::to_string(at.field.line) + ", where " + what,
         spot_of(at, at.field));

@@ -113,12 +113,13 @@ struct LinePass : PassContext {
     for (int k = 0; k < 2; ++k) {
       const std::int32_t v = k == 0 ? slot.start_m : slot.end_m;
       if (!on_cell_boundary(v)) {
-        value_fault(
+        Diagnostic& d = value_fault(
             s, k == 0 ? Fault::kRepetitionFirstNotMultiple : Fault::kRepetitionSecondNotMultiple,
-            k + 1)
-            .message = std::string(k == 0 ? "the first" : "the second") +
-                       " signal-repetition value, " + std::to_string(v) +
-                       " m, is not a multiple of " + std::to_string(kCellLength);
+            k + 1);
+        d.message = std::string(k == 0 ? "the first" : "the second") +
+                    " signal-repetition value, " + std::to_string(v) + " m, is not a multiple of " +
+                    std::to_string(kCellLength);
+        offer_multiples(d, d.where, v, kCellLength);
         return Outcome::kStop;
       }
     }

@@ -40,6 +40,16 @@ Diagnostic& value_fault(Scenario& s, Fault code, int value, std::int32_t positio
   return *s.diagnostics.last_fault();
 }
 
+void offer_multiples(Diagnostic& d, const SourceSpot& spot, std::int64_t v, std::int64_t step) {
+  if (step <= 0) return;
+  const std::int64_t below = v >= 0 ? v / step * step : -((-v + step - 1) / step * step);
+  for (const std::int64_t meant : {below, below + step}) {
+    auto edit = replace_field(spot, std::to_string(meant));
+    if (!edit) return;
+    d.fix(one_edit_fix("Write " + std::to_string(meant) + " m", std::move(*edit), false));
+  }
+}
+
 std::int32_t round_index(double q) {
   const auto r = round_to_int32(q);
   if (!r) throw ReadFailure("a position lies outside the route");

@@ -33,6 +33,10 @@ Diagnostic& cell_taken(Scenario& s, Fault code, std::int64_t n, const std::strin
 Diagnostic& value_fault(Scenario& s, Fault code, int value);
 Diagnostic& value_fault(Scenario& s, Fault code, int value, std::int32_t position);
 
+// Offers, on `d`, the two multiples of `step` nearest to `v` (the value at `spot`), as two
+// fixes: which one the author meant, only the author knows.
+void offer_multiples(Diagnostic& d, const SourceSpot& spot, std::int64_t v, std::int64_t step);
+
 // round(q) as a cell index or other 32-bit value; ReadFailure when it does not fit.
 std::int32_t round_index(double q);
 

@@ -72,14 +72,16 @@ Outcome read_station_entry(Scenario& s, ReaderState& st, FieldReader& in,
   if (!range_ok(s, p, kStationMargin)) return Outcome::kEndPass;
   check_run_out(s, kw::kStation.name(), p);
   if (!on_cell_boundary(p)) {
-    value_fault(s, Fault::kStationNotMultiple, 1, p);
+    Diagnostic& d = value_fault(s, Fault::kStationNotMultiple, 1, p);
+    offer_multiples(d, d.where, p, kCellLength);
     return Outcome::kStop;
   }
   r.kind = fit_u8(in.read_number(), "station kind");
   const std::int32_t length = in.read_number();  // the platform's
   if (length % 100 != 0) {
-    value_fault(s, Fault::kPlatformNotMultiple, 3, p).message =
-        "the platform length " + std::to_string(length) + " m is not a multiple of 100";
+    Diagnostic& d = value_fault(s, Fault::kPlatformNotMultiple, 3, p);
+    d.message = "the platform length " + std::to_string(length) + " m is not a multiple of 100";
+    offer_multiples(d, d.where, length, 100);
     return Outcome::kStop;
   }
   r.param_a = fit_u8(in.read_number(), "station value 4");

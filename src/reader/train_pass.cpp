@@ -371,6 +371,7 @@ struct TrainPass : PassContext {
                   (first ? "first value " + std::to_string(e.first)
                          : "second value " + std::to_string(e.second)) +
                   " m, which is not a multiple of " + std::to_string(kCellLength);
+      offer_multiples(d, d.where, first ? e.first : e.second, kCellLength);
       return;
     }
   }

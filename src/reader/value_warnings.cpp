@@ -1,5 +1,6 @@
 #include "reader/value_warnings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/speed_board_packing.h"
@@ -10,19 +11,30 @@ namespace {
 
 constexpr int kShortestSlowOrder = 50;  // metres: a shorter one may end in its start cell
 
-void warn_value(Scenario& s, Warning w, int value, std::string message) {
-  warn(s, w, std::move(message), value_spot(s.diagnostics.where, value));
+Diagnostic& warn_value(Scenario& s, Warning w, int value, std::string message) {
+  return warn(s, w, std::move(message), value_spot(s.diagnostics.where, value));
+}
+
+// Offers, on `d`, to write `nearest` in place of value `value`: the nearest value that its
+// field keeps as written. Only the editor offers it: the author may have meant another one.
+void offer_nearest(Scenario& s, Diagnostic& d, int value, std::int64_t nearest) {
+  auto edit = replace_field(value_spot(s.diagnostics.where, value), std::to_string(nearest));
+  if (!edit) return;
+  d.fix(one_edit_fix("Write " + std::to_string(nearest) + ", the nearest value stored as written",
+                     std::move(*edit), false));
 }
 
 void check_low_bits(Scenario& s, std::int64_t v, int value, const std::string& what,
                     std::int64_t low, std::int64_t high, std::int64_t stored, const char* field) {
   if (v >= low && v <= high) return;
-  warn_value(s, Warning::kValueWrapped, value,
-             what + " " + std::to_string(v) + " does not fit the " + field + " it is stored in (" +
-                 std::to_string(low) + " to " + std::to_string(high) +
-                 "): it keeps its low bits "
-                 "and is stored as " +
-                 std::to_string(stored));
+  Diagnostic& d =
+      warn_value(s, Warning::kValueWrapped, value,
+                 what + " " + std::to_string(v) + " does not fit the " + field +
+                     " it is stored in (" + std::to_string(low) + " to " + std::to_string(high) +
+                     "): it keeps its low bits "
+                     "and is stored as " +
+                     std::to_string(stored));
+  offer_nearest(s, d, value, std::clamp(v, low, high));
 }
 
 // "09:15:00" for a number of seconds (the hours may pass 23).
@@ -49,16 +61,37 @@ std::string listed(const std::vector<std::string>& items) {
   return out;
 }
 
+// Offers, on `d`, the same time written with its minutes and seconds carried into hours and
+// minutes (9, 75, 0 as 10, 15, 0), when that is a time of day.
+void offer_carried_time(Scenario& s, Diagnostic& d, const std::int64_t (&hms)[3], int first) {
+  const std::int64_t total = (hms[0] * 60 + hms[1]) * 60 + hms[2];
+  if (total < 0 || total >= 24 * 3600) return;
+  const std::int64_t carried[3] = {total / 3600, total / 60 % 60, total % 60};
+  Fix f;
+  f.message = "Write " + std::to_string(carried[0]) + ", " + std::to_string(carried[1]) + ", " +
+              std::to_string(carried[2]) + ", the same time carried";
+  for (int k = 0; k < 3; ++k) {
+    if (carried[k] == hms[k]) continue;
+    auto edit =
+        replace_field(value_spot(s.diagnostics.where, first + k), std::to_string(carried[k]));
+    if (!edit) return;
+    f.edits.push_back(std::move(*edit));
+  }
+  if (!f.edits.empty()) d.fix(std::move(f));
+}
+
 }  // namespace
 
 void check_gradient(Scenario& s, std::int64_t g, int value) {
   const std::int64_t stored = std::int64_t{low8(g + 100)} - 100;
   if (stored == g) return;
-  warn_value(s, Warning::kValueWrapped, value,
-             "the gradient " + std::to_string(g) +
-                 " does not fit the byte it is stored in, as the gradient plus 100 (-100 to "
-                 "155): it keeps its low bits and is stored as " +
-                 std::to_string(stored));
+  Diagnostic& d =
+      warn_value(s, Warning::kValueWrapped, value,
+                 "the gradient " + std::to_string(g) +
+                     " does not fit the byte it is stored in, as the gradient plus 100 (-100 to "
+                     "155): it keeps its low bits and is stored as " +
+                     std::to_string(stored));
+  offer_nearest(s, d, value, std::clamp<std::int64_t>(g, -100, 155));
 }
 
 void check_low8(Scenario& s, std::int64_t v, int value, const std::string& what) {
@@ -72,11 +105,13 @@ void check_low16(Scenario& s, std::int64_t v, int value, const std::string& what
 void check_mountain_type(Scenario& s, std::int64_t t, int value) {
   const std::int64_t type = t > 10 ? t - 10 : t;
   if (type >= 0 && type <= 255) return;
-  warn_value(s, Warning::kValueWrapped, value,
-             "the mountain-side type " + std::to_string(t) +
-                 " does not fit the byte it is stored in (0 to 255, or 11 to 265 for a type with "
-                 "markers): it keeps its low bits and is stored as type " +
-                 std::to_string(low8(type)));
+  Diagnostic& d = warn_value(
+      s, Warning::kValueWrapped, value,
+      "the mountain-side type " + std::to_string(t) +
+          " does not fit the byte it is stored in (0 to 255, or 11 to 265 for a type with "
+          "markers): it keeps its low bits and is stored as type " +
+          std::to_string(low8(type)));
+  offer_nearest(s, d, value, t < 0 ? 0 : 265);
 }
 
 void check_range(Scenario& s, std::int64_t v, int value, std::int64_t low, std::int64_t high,
@@ -98,10 +133,13 @@ void check_speed_board(Scenario& s, const std::int32_t (&v)[8]) {
     const SpeedPair back = unpack_speeds(*packed);
     const auto told = [&](int value, std::int32_t written, int read_back, const char* side) {
       if (written == read_back) return;
-      warn_value(s, Warning::kValueWrapped, value,
-                 "the speed board's " + std::string(side) + "-side speed " +
-                     std::to_string(written) + " km/h comes back as " + std::to_string(read_back) +
-                     " km/h: its packed value keeps multiples of 5 from 0 to 495 km/h");
+      Diagnostic& d = warn_value(
+          s, Warning::kValueWrapped, value,
+          "the speed board's " + std::string(side) + "-side speed " + std::to_string(written) +
+              " km/h comes back as " + std::to_string(read_back) +
+              " km/h: its packed value keeps multiples of 5 from 0 to 495 km/h");
+      const std::int64_t w = std::clamp<std::int64_t>(written, 0, 495);
+      offer_nearest(s, d, value, (w + 2) / 5 * 5);
     };
     told(2 + k, s_side, back.s_kmh, "s");
     told(6 + k, d_side, back.d_kmh, "d");
@@ -133,7 +171,8 @@ void check_time_of_day(Scenario& s, const std::int64_t (&hms)[3], int first,
     } else {
       message += ": the simulator's clock starts at a time that does not exist";
     }
-    warn_value(s, Warning::kTimeOfDay, first + k, std::move(message));
+    Diagnostic& d = warn_value(s, Warning::kTimeOfDay, first + k, std::move(message));
+    offer_carried_time(s, d, hms, first);
     return;
   }
 }
@@ -187,7 +226,15 @@ void check_slow_order_spans(Scenario& s, const std::vector<SlowOrderRead>& order
                  std::to_string(o.length) + " m would make it " +
                  std::to_string(o.length - o.start) + " m long)";
     }
-    warn(s, Warning::kSlowOrderSpan, std::move(message), o.length_spot);
+    Diagnostic& d = warn(s, Warning::kSlowOrderSpan, std::move(message), o.length_spot);
+    if (end_for_length) {
+      const std::int32_t meant = o.length - o.start;
+      if (auto edit = replace_field(o.length_spot, std::to_string(meant))) {
+        d.fix(one_edit_fix("Write the length " + std::to_string(meant) + " m, from " +
+                               std::to_string(o.start) + " m to " + std::to_string(o.length) + " m",
+                           std::move(*edit), false));
+      }
+    }
   }
 }
 
