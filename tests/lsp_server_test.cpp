@@ -705,6 +705,54 @@ TEST(LspServer, HoverOnAPositionSaysWhereTheEntryLands) {
   EXPECT_NE(shorter.find("Takes up to 16900 m: the route's 10000 m"), std::string::npos) << shorter;
 }
 
+// The hover of a station's keyword tells its platform, its stop cell and its neighbours; that
+// of a curve's keyword, the side and class the keyword as written gives and how far it turns.
+TEST(LspServer, HoverOnAStationOrACurveSaysWhatTheEntryMakes) {
+  TempDir dir;
+  Editor e;
+  const std::string line_path = dir.file("Monte_linea.txt");
+  const std::string train_path = dir.file("Monte_L1-.txt");
+  e.open(line_path, line_with("curvas2, 1000, 500\ncurva destra 4, 3000, 300\n"));
+  e.open(train_path, train_with("stazione, 1000, 22, 300, 0,0,0, 0,0,0, 0,0,0, 60, 12,10,0, A\n"
+                                "stazione, 3000, 5, 400, 0,0,0, 0,0,0, 0,0,0, 60, 12,11,0, B\n"
+                                "stazione, 5000, 30, 200, 0,0,0, 0,0,0, 0,0,0, 60, 12,12,0, C\n"));
+  e.check();
+  struct Case {
+    bool in_train;
+    std::int64_t line;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {true,
+       3,
+       {"The platform runs from 850 m to 1150 m (centred on the position).",
+        "The train stops in cell 22,", "The first station; 2000 m before the station after it"}},
+      {true,
+       4,
+       {"The platform runs from 2600 m to 3150 m (a terminus: it ends 150 m past the position).",
+        "2000 m after the station before it (at 1000 m); 2000 m before the station after it (at "
+        "5000 m)."}},
+      {true, 5, {"A station of kind 30 marks no track cell: no stop cell.", "(at 3000 m)."}},
+      {false,
+       3,
+       {"**curvas2**", "A left curve of class 2: a radius of 5000 m.",
+        "From 1000 m to 1500 m the route plan turns by 5.7 degrees"}},
+      // The "s" of "destra" turns it left, as the reader reads it.
+      {false,
+       4,
+       {"**curva destra 4**", "A left curve of class 4: a radius of 1000 m.",
+        "turns by 17.2 degrees"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line));
+    const std::string said =
+        e.request("textDocument/hover",
+                  e.at(c.in_train ? train_path : line_path, c.line, 2))["contents"]["value"]
+            .text;
+    for (const std::string& part : c.says) EXPECT_NE(said.find(part), std::string::npos) << said;
+  }
+}
+
 // Hover, signature help and the outline read the entries where the reader reads them: values
 // that run on over a line end, numbers cut by a blank instead of a comma, and a keyword field
 // that reads two entries. The train file below compiles without a word from `check`.

@@ -91,4 +91,14 @@ std::optional<std::int32_t> DocumentSyntax::number_of(const EntryPlace& entry, i
   return f.number;
 }
 
+std::optional<std::string_view> DocumentSyntax::text_value(const EntryPlace& entry,
+                                                           int value) const {
+  if (entry.keyword == SyntaxTree::kNone || value < 1) return std::nullopt;
+  const std::size_t i = entry.keyword + static_cast<std::size_t>(entry.base + value);
+  if (i >= tree_.values_end(entry.keyword)) return std::nullopt;
+  const SyntaxField f = tree_.field(i);
+  if (f.role != FieldRole::kText) return std::nullopt;
+  return text_of(f);
+}
+
 }  // namespace sb

@@ -53,6 +53,8 @@ class DocumentSyntax {
   EntryPlace entry_at(std::size_t offset) const;
   // The number of value `value` (from 1) of the entry's row, when it was read as a number.
   std::optional<std::int32_t> number_of(const EntryPlace& entry, int value) const;
+  // The bytes of value `value` (from 1) of the entry's row, when it was read as a text.
+  std::optional<std::string_view> text_value(const EntryPlace& entry, int value) const;
 
  private:
   const Document& document_;

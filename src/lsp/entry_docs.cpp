@@ -22,11 +22,13 @@ Json markdown(std::string text) {
       .set("value", Json::string(std::move(text)));
 }
 
-std::string keyword_text(const Keyword& k) {
-  std::string text = "**" + std::string(k.spelling) + "**";
+std::string keyword_text(const Keyword& k, std::string_view written, const std::string& about) {
+  std::string text = "**" + std::string(written.empty() ? k.spelling : written) + "**";
   const EntryValues* row = find_entry_values(k);
+  if (row != nullptr) text += ": " + std::string(row->summary);
+  if (!about.empty()) text += "\n\n" + about;
   if (row == nullptr) return text;
-  return text + ": " + std::string(row->summary) + "\n\n" + values_table(*row);
+  return text + "\n\n" + values_table(*row);
 }
 
 std::string value_summary(const EntryValue& v) {

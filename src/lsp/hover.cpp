@@ -7,6 +7,7 @@
 #include "lsp/position_hover.h"
 #include "lsp/protocol.h"
 #include "reader/reader_support.h"
+#include "reader/text_match.h"
 #include "report/explanations.h"
 
 namespace sb {
@@ -80,7 +81,10 @@ Json hover(const DocumentSyntax& syntax, TextPosition at, const std::vector<Json
     const DocumentSyntax::EntryPlace entry = syntax.entry_place(field);
     if (entry.row != nullptr) {
       const std::string about =
-          entry.value == 0 ? keyword_text(*entry.row) : value_text(syntax, entry, track);
+          entry.value == 0
+              ? keyword_text(*entry.row, trimmed(syntax.text_of(syntax.tree().field(field))),
+                             entry_text(syntax, entry))
+              : value_text(syntax, entry, track);
       if (!about.empty()) text += (text.empty() ? "" : "\n\n---\n\n") + about;
     }
   }

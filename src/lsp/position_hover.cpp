@@ -1,10 +1,16 @@
 #include "lsp/position_hover.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <optional>
 
 #include "model/cell_geometry.h"
+#include "model/rounding.h"
+#include "model/station_record.h"
 #include "reader/reader_support.h"
+#include "reader/route_geometry.h"
 
 namespace sb {
 namespace {
@@ -58,7 +64,89 @@ std::string running_text(const DocumentSyntax& syntax, std::size_t keyword, cons
          std::string(k.spelling) + "\" entry.";
 }
 
+std::string metres(std::int64_t m) {
+  return std::to_string(m) + " m";
+}
+
+// A station: where its platform lies, where the train stops, and how far the stations before
+// and after it in the file stand.
+std::string station_text(const DocumentSyntax& syntax, const DocumentSyntax::EntryPlace& entry) {
+  const std::optional<std::int32_t> p = syntax.number_of(entry, 1);
+  const std::optional<std::int32_t> kind = syntax.number_of(entry, 2);
+  const std::optional<std::int32_t> length = syntax.number_of(entry, 3);
+  if (!p || !kind || !length || *kind < 0 || *kind > 255) return {};
+  const auto k = static_cast<std::uint8_t>(*kind);
+  const std::optional<std::int32_t> extended = syntax.number_of(entry, 6);
+  const PlatformSpan span = platform_span(k, *p, *length, extended.value_or(0) != 0);
+  std::string text = "The platform runs from " + metres(span.start_m) + " to " +
+                     metres(span.end_m) + " (" +
+                     (is_terminus_kind(k)    ? "a terminus: it ends 150 m past the position"
+                      : is_two_sided_kind(k) ? metres(*length) + " on each side of the position"
+                                             : "centred on the position") +
+                     ").";
+  if (!marks_track(k)) {
+    text += " A station of kind " + std::to_string(*kind) + " marks no track cell: no stop cell.";
+  } else if (const double q = in_cells(static_cast<double>(span.end_m)) - 1; !(q > 1)) {
+    text += " Its stop would fall at or before 50 m (fault 24).";
+  } else if (const auto n = round_to_int32(q)) {
+    text += " The train stops in " + point_text(*n) + ".";
+  }
+  // The neighbours in the file, as the reader takes the stations: in their order.
+  const SyntaxTree& tree = syntax.tree();
+  std::optional<std::int32_t> before;
+  std::optional<std::int32_t> after;
+  for (std::size_t i = 0; i < tree.field_count(); ++i) {
+    if (tree.field(i).role != FieldRole::kKeyword || i == entry.keyword) continue;
+    const DocumentSyntax::EntryPlace other = syntax.entry_place(i);
+    if (other.row == nullptr || !is(*other.row, kw::kStation)) continue;
+    const std::optional<std::int32_t> q = syntax.number_of(other, 1);
+    if (!q) continue;
+    if (i < entry.keyword) before = q;
+    if (i > entry.keyword && !after) after = q;
+  }
+  if (before) {
+    text += "\n\n" + metres(std::int64_t{*p} - *before) + " after the station before it (at " +
+            metres(*before) + ")";
+    text += after ? "; " : ".";
+  } else if (after) {
+    text += "\n\nThe first station; ";
+  }
+  if (after) {
+    text += metres(std::int64_t{*after} - *p) + " before the station after it (at " +
+            metres(*after) + ").";
+  }
+  return text;
+}
+
+// A curve: the side and class its keyword gives, and how far it turns the route.
+std::string curve_text(const DocumentSyntax& syntax, const DocumentSyntax::EntryPlace& entry) {
+  const std::string_view written = syntax.text_of(syntax.tree().field(entry.keyword));
+  const int digit = curve_class(written);
+  if (digit == 0) return "Holds no class digit 1 to 6: the curve is not read.";
+  const double c = curve_curvature(written);
+  const long radius = std::lround(1.0 / std::abs(c));
+  std::string text = "A " + std::string(c < 0 ? "left" : "right") + " curve of class " +
+                     std::to_string(digit) + ": a radius of " + std::to_string(radius) + " m.";
+  const std::optional<std::int32_t> p = syntax.number_of(entry, 1);
+  const std::optional<std::int32_t> n = syntax.number_of(entry, 2);
+  if (p && n && *n > 0) {
+    const double degrees = std::abs(c) * *n * 180.0 / std::numbers::pi;
+    char turn[32];
+    std::snprintf(turn, sizeof turn, "%.1f", degrees);
+    text += " From " + metres(*p) + " to " + metres(std::int64_t{*p} + *n) +
+            " the route plan turns by " + turn + " degrees; the track cells hold nothing of it.";
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string entry_text(const DocumentSyntax& syntax, const DocumentSyntax::EntryPlace& entry) {
+  if (entry.row == nullptr || entry.keyword == SyntaxTree::kNone) return {};
+  if (is(*entry.row, kw::kStation)) return station_text(syntax, entry);
+  if (is(*entry.row, kw::kCurve)) return curve_text(syntax, entry);
+  return {};
+}
 
 std::string landing_text(const DocumentSyntax& syntax, const DocumentSyntax::EntryPlace& entry,
                          int index) {

@@ -17,6 +17,10 @@ namespace sb {
 std::string landing_text(const DocumentSyntax& syntax, const DocumentSyntax::EntryPlace& entry,
                          int value);
 
+// What an entry makes of its values, for the hover of its keyword: a station's platform, stop
+// cell and neighbours, a curve's side, class and turn. Empty for the other entries.
+std::string entry_text(const DocumentSyntax& syntax, const DocumentSyntax::EntryPlace& entry);
+
 // The range check of an entry's position, with the entry's margin (100 m, 800 m for a
 // station): the last position the line takes and why, with its figure when `track` knows the
 // line.

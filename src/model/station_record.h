@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/cell_geometry.h"
+
 namespace sb {
 
 struct StationRecord {
@@ -57,6 +59,21 @@ constexpr bool is_two_sided_kind(std::uint8_t kind) {
 // True when a station of this kind has a stop cell (and, unless a terminus, approach marks).
 constexpr bool marks_track(std::uint8_t kind) {
   return kind < kFirstUnmarkedKind;
+}
+
+// Where a station's platform lies: a terminus ends its platform 150 m past the station's
+// position, a two-sided kind lays `length` on each side of it, every other kind centres it on
+// the position, one cell longer at its end when `extended` (the station's sixth value).
+struct PlatformSpan {
+  std::int64_t start_m = 0;
+  std::int64_t end_m = 0;
+};
+inline constexpr std::int64_t kTerminusOverrun = 150;
+constexpr PlatformSpan platform_span(std::uint8_t kind, std::int64_t p, std::int64_t length,
+                                     bool extended) {
+  if (is_terminus_kind(kind)) return {p - length, p + kTerminusOverrun};
+  if (is_two_sided_kind(kind)) return {p - length, p + length};
+  return {p - length / 2, p + length / 2 + (extended ? kCellLength : 0)};
 }
 
 // The station file stores the length of a name in 16 bits: no name can be longer.

@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* kEndsInBlanks = "ends in blanks";
 
-std::string_view trimmed(std::string_view field) {
-  const std::size_t first = field.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = field.find_last_not_of(' ');
-  return field.substr(first, last - first + 1);
-}
-
 bool in_part(const Keyword& k, FilePart part) {
   switch (part) {
     case FilePart::kGeneral:

@@ -54,16 +54,20 @@ void start_route(Scenario& s, RouteBuilder& route) {
   route = RouteBuilder{2, RouteTail{0.0, 0.0, 0.0, 1.0}};
 }
 
-double curve_curvature(std::string_view keyword) {
-  static constexpr double kClass[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+int curve_class(std::string_view keyword) {
   for (int digit = 1; digit <= 6; ++digit) {
     const char text[2] = {static_cast<char>('0' + digit), '\0'};
-    if (contains(keyword, text)) {
-      const double c = kClass[digit - 1];
-      return contains_ignoring_case(keyword, "s") ? -c : c;
-    }
+    if (contains(keyword, text)) return digit;
   }
-  return 0.0;
+  return 0;
+}
+
+double curve_curvature(std::string_view keyword) {
+  static constexpr double kClass[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+  const int digit = curve_class(keyword);
+  if (digit == 0) return 0.0;
+  const double c = kClass[digit - 1];
+  return contains_ignoring_case(keyword, "s") ? -c : c;
 }
 
 bool add_curve(Scenario& s, RouteBuilder& route, double c, std::int32_t p, std::int32_t n) {

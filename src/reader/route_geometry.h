@@ -23,6 +23,8 @@ void start_route(Scenario& s, RouteBuilder& route);
 // that order) gives the magnitude, an "s" in the field turns it to the negative side.
 // Returns 0 when the field holds no class digit.
 double curve_curvature(std::string_view keyword);
+// The class digit that gives a curve keyword its curvature: 1 to 6, 0 when it holds none.
+int curve_class(std::string_view keyword);
 
 // One curve entry at p metres, n metres long: straight up to p, then turning up to p + n.
 // Returns false (after recording `Fault::kBadCurve`) when the index passes 1 000 000.

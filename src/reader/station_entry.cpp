@@ -15,25 +15,15 @@
 namespace sb {
 namespace {
 
-constexpr int kMinimumSpacing = 350;   // metres between two platforms
-constexpr int kLongPlatform = 600;     // shorter platforms lose param_b
-constexpr int kTerminusOverrun = 150;  // metres a terminus platform runs past the position
+constexpr int kMinimumSpacing = 350;  // metres between two platforms
+constexpr int kLongPlatform = 600;    // shorter platforms lose param_b
 
 // Start and end of the platform, by kind.
 void platform_ends(StationRecord& r, std::int32_t p, std::int32_t length) {
-  if (is_terminus_kind(r.kind)) {
-    r.end_m = fit_i32(std::int64_t{p} + kTerminusOverrun, "platform end");
-    r.start_m = fit_i32(std::int64_t{p} - length, "platform start");
-    r.param_c = 0;
-  } else if (is_two_sided_kind(r.kind)) {
-    r.start_m = fit_i32(std::int64_t{p} - length, "platform start");
-    r.end_m = fit_i32(std::int64_t{p} + length, "platform end");
-    r.param_c = 0;
-  } else {
-    r.start_m = fit_i32(std::int64_t{p} - length / 2, "platform start");
-    r.end_m =
-        fit_i32(std::int64_t{p} + length / 2 + (r.param_c != 0 ? kCellLength : 0), "platform end");
-  }
+  const PlatformSpan span = platform_span(r.kind, p, length, r.param_c != 0);
+  r.start_m = fit_i32(span.start_m, "platform start");
+  r.end_m = fit_i32(span.end_m, "platform end");
+  if (is_terminus_kind(r.kind) || is_two_sided_kind(r.kind)) r.param_c = 0;
 }
 
 // Fault 22 for station `r`, whose platform starts too close after `previous`'s end; the notes

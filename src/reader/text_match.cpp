@@ -27,4 +27,11 @@ bool contains_ignoring_case(std::string_view field, std::string_view word) {
   return false;
 }
 
+std::string_view trimmed(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = field.find_last_not_of(' ');
+  return field.substr(first, last - first + 1);
+}
+
 }  // namespace sb
