@@ -613,7 +613,7 @@ TEST(LspServer, HoverSignatureCompletionOutline) {
   bool signal = false, station_line = false, route_length = false;
   for (const Json& item : items.items) {
     if (item["label"].text == "segnale") {
-      signal = item["insertText"].text.starts_with("segnale, ${1:position p}, ${2:sx}");
+      signal = item["textEdit"]["newText"].text.starts_with("segnale, ${1:position p}, ${2:sx}");
     }
     station_line = station_line || item["label"].text == "[stazioni]";
     route_length = route_length || item["label"].text == "lunghezza percorso";
@@ -703,6 +703,49 @@ TEST(LspServer, HoverOnAPositionSaysWhereTheEntryLands) {
   const std::string shorter =
       e.request("textDocument/hover", e.at(train_path, 7, 10))["contents"]["value"].text;
   EXPECT_NE(shorter.find("Takes up to 16900 m: the route's 10000 m"), std::string::npos) << shorter;
+}
+
+// A completion replaces what the author has typed of the field, up to the cursor; the curve's
+// snippet offers its side and class; a station's kind offers the kinds whose rules differ.
+TEST(LspServer, CompletionReplacesTheTypedFieldAndOffersClosedSets) {
+  TempDir dir;
+  Editor e;
+  const std::string line_path = dir.file("Monte_linea.txt");
+  const std::string train_path = dir.file("Monte_L1-.txt");
+  e.open(line_path, line_with("pendenza, 0, 5\ncurv\n"));
+  e.open(train_path, train_with("stazione, 800, 2\n"));
+  e.check();
+  const auto item = [](const Json& items, const std::string& label) -> const Json* {
+    for (const Json& i : items.items) {
+      if (i["label"].text == label) return &i;
+    }
+    return nullptr;
+  };
+
+  const Json typed = e.request("textDocument/completion", e.at(line_path, 4, 4))["items"];
+  const Json* curve = item(typed, "curvad4");
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(range_text((*curve)["textEdit"]), "4:0-4:4");
+  EXPECT_EQ((*curve)["textEdit"]["newText"].text,
+            "curva${1|d,s|}${2|4,1,2,3,5,6|}, ${3:start p}, ${4:length n}");
+  EXPECT_EQ((*curve)["filterText"].text, "curva");
+  const Json* section = item(typed, "[montagne]");
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(range_text((*section)["textEdit"]), "4:0-4:4");
+  // In the middle of a field, nothing after the cursor is replaced.
+  const Json middle = e.request("textDocument/completion", e.at(line_path, 4, 2))["items"];
+  ASSERT_NE(item(middle, "curvad4"), nullptr);
+  EXPECT_EQ(range_text((*item(middle, "curvad4"))["textEdit"]), "4:0-4:2");
+
+  const Json kinds = e.request("textDocument/completion", e.at(train_path, 3, 16))["items"];
+  std::vector<std::string> labels;
+  for (const Json& i : kinds.items) labels.push_back(i["label"].text);
+  EXPECT_EQ(labels, (std::vector<std::string>{"5", "7", "22", "28"}));
+  ASSERT_NE(item(kinds, "5"), nullptr);
+  EXPECT_EQ(range_text((*item(kinds, "5"))["textEdit"]), "3:15-3:16");
+  EXPECT_NE((*item(kinds, "5"))["detail"].text.find("terminus"), std::string::npos);
+  // A value whose meanings are no closed set offers nothing.
+  EXPECT_TRUE(e.request("textDocument/completion", e.at(train_path, 3, 12))["items"].items.empty());
 }
 
 // The hover of a station's keyword tells its platform, its stop cell and its neighbours; that

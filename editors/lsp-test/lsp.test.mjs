@@ -102,7 +102,7 @@ test('an editor session: diagnostics, re-checks, hover, help, completion, outlin
     const station = completion.items.find((i) => i.label === 'stazione');
     assert.ok(station);
     assert.equal(station.insertTextFormat, 2);
-    assert.match(station.insertText, /^stazione, \$\{1:position P\}, \$\{2:kind K\}/);
+    assert.match(station.textEdit.newText, /^stazione, \$\{1:position P\}, \$\{2:kind K\}/);
     assert.ok(!completion.items.some((i) => i.label === 'lunghezza percorso'));
 
     // The outline: the two signals with their positions.
