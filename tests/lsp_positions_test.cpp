@@ -238,7 +238,8 @@ TEST(LspSourceFiles, FileNamesTellTheKindsApart) {
 TEST(LspSourceFiles, UrisAndPathsConvertBothWays) {
   EXPECT_EQ(path_of_uri("file:///home/a%20b/Citt%C3%A0_linea.txt"),
             "/home/a b/Citt\xC3\xA0_linea.txt");
-  EXPECT_EQ(path_of_uri("file:///c%3A/w/x.txt"), "c:/w/x.txt");
+  // A Windows path, with the system's separators.
+  EXPECT_EQ(path_of_uri("file:///c%3A/w/x.txt"), "c:\\w\\x.txt");
   EXPECT_EQ(path_of_uri("file://localhost/x"), "/x");
   EXPECT_EQ(path_of_uri("untitled:1"), std::nullopt);
   EXPECT_EQ(path_of_uri("file://server/share/x"), std::nullopt);
@@ -248,7 +249,8 @@ TEST(LspSourceFiles, UrisAndPathsConvertBothWays) {
     SCOPED_TRACE(uri);
     EXPECT_EQ(path_of_uri(uri), std::nullopt);
   }
-  for (const std::string path : {"/home/a b/Citt\xC3\xA0_L#1-.txt", "/x%y/z"}) {
+  for (const std::string path :
+       {"/home/a b/Citt\xC3\xA0_L#1-.txt", "/x%y/z", "C:\\w\\a b\\Citt\xC3\xA0_L1-.txt"}) {
     EXPECT_EQ(path_of_uri(uri_of_path(path)), path);
   }
 }

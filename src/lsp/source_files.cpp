@@ -36,8 +36,12 @@ std::optional<std::string> path_of_uri(std::string_view uri) {
     const auto last = static_cast<unsigned char>(path.back());
     if (last < 0x20 || last == 0x7F) return std::nullopt;
   }
-  // "/C:/folder" is the Windows path "C:/folder".
-  if (path.size() >= 3 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
+  // "/C:/folder" is the Windows path "C:\folder", with the separators the system and the
+  // program's own paths use, so that a path the server names is the one the editor opened.
+  if (path.size() >= 3 && path[0] == '/' && path[2] == ':') {
+    path.erase(0, 1);
+    for (char& c : path) c = c == '/' ? '\\' : c;
+  }
   return path;
 }
 
