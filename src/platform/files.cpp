@@ -116,8 +116,10 @@ void ReplacementFile::commit() {
 
 void write_source_file(const std::string& path, std::string_view bytes) {
   const std::string target = link_target(path);
+  check_not_read_only(target);
   TemporaryFile file(target);
   file.write(bytes);
+  file.keep_permissions();
   file.sync();
   file.seal();
   file.publish();

@@ -121,6 +121,11 @@ void write_file(const std::string& path, std::string_view bytes);
 // a symbolic link, the file it leads to is replaced and the link stays. Throws PlatformError.
 void write_source_file(const std::string& path, std::string_view bytes);
 
+// Throws PlatformError when an ordinary file at `path` is marked read-only (no write
+// permission for anyone; the read-only attribute on Windows): an author's file marked so is
+// not replaced. Does nothing for any other path.
+void check_not_read_only(const std::string& path);
+
 // Forces a folder's entries (a rename into it) to the disk where the system needs it.
 void sync_folder(const std::string& folder);
 

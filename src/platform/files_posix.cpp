@@ -127,6 +127,14 @@ void check_replaceable(const std::string& path) {
   throw PlatformError("write", path, not_ordinary_file_reason(kind_of(st)));
 }
 
+void check_not_read_only(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    throw PlatformError("write", path, "the file is read-only", "it was left as it is");
+  }
+}
+
 void check_readable(const std::string& path) {
   if (!is_ordinary_file(path)) return;
   const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};

@@ -187,6 +187,14 @@ void check_replaceable(const std::string& path) {
     throw PlatformError("write", path, not_ordinary_file_reason(kind));
 }
 
+void check_not_read_only(const std::string& path) {
+  const DWORD a = attributes(path);
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+  if ((a & FILE_ATTRIBUTE_READONLY) != 0) {
+    throw PlatformError("write", path, "the file is read-only", "it was left as it is");
+  }
+}
+
 void check_readable(const std::string& path) {
   if (!is_ordinary_file(path)) return;
   const Handle file{open_for_reading(path)};

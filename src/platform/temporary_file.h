@@ -40,6 +40,9 @@ class TemporaryFile {
   // Forces what was written to the disk, so that a power cut after the rename cannot leave
   // the target named but empty (the authors' own text files, which exist nowhere else).
   void sync();
+  // Gives the file the permissions of the file at the target, where one stands: an author's
+  // file keeps who may read and write it.
+  void keep_permissions();
   // Ends the writing: the file is complete, named beside the target, and the target is
   // something a file can replace (not a folder).
   void seal();

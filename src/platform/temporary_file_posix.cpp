@@ -96,6 +96,13 @@ void TemporaryFile::sync() {
   if (::fsync(state_->fd) != 0) fail(errno);
 }
 
+void TemporaryFile::keep_permissions() {
+  if (state_->fd < 0) throw PlatformError("write", target_, "the file is already closed");
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::fchmod(state_->fd, st.st_mode & 07777) != 0) fail(errno);
+}
+
 void TemporaryFile::write(std::string_view bytes) {
   if (state_->fd < 0) throw PlatformError("write", target_, "the file is already closed");
   if (const int err = write_all(state_->fd, bytes); err != 0) fail(err);

@@ -109,6 +109,14 @@ void TemporaryFile::sync() {
   }
 }
 
+void TemporaryFile::keep_permissions() {
+  // A new file on Windows takes the folder's permissions, as the old one did; its read-only
+  // attribute is refused before anything is written.
+  if (state_->file == INVALID_HANDLE_VALUE) {
+    throw PlatformError("write", target_, "the file is already closed");
+  }
+}
+
 void TemporaryFile::write(std::string_view bytes) {
   write_at(state_->end, bytes);
   state_->end += bytes.size();
