@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "decompiler/decompile.h"
-#include "decompiler/decompile_warnings.h"
 #include "driver/explain_run.h"
 #include "driver/option_table.h"
 #include "example_compile.h"
@@ -36,8 +35,20 @@ TEST(Explanations, CoverEveryFaultCodeAndEveryWarningOnce) {
     EXPECT_EQ(e.code, 0);
     explained.push_back(e.name);
   }
-  for (const WarningInfo& w : kWarnings) warnings.push_back(w.name);
+  for (const WarningInfo& w : warning_table()) {
+    if (w.source == WarningSource::kReading) warnings.push_back(w.name);
+  }
   EXPECT_EQ(explained, warnings);
+
+  // Every warning, the reading's and decompile's, has one row under a name of its own.
+  std::set<std::string_view> names;
+  std::set<Warning> rows;
+  for (const WarningInfo& w : warning_table()) {
+    EXPECT_TRUE(names.insert(w.name).second) << w.name;
+    EXPECT_TRUE(rows.insert(w.warning).second) << w.name;
+    EXPECT_EQ(&warning_info(w.warning), &w) << w.name;
+  }
+  EXPECT_EQ(rows.size(), static_cast<std::size_t>(Warning::kRoundTripDifference) + 1);
 }
 
 TEST(Explanations, EveryOneHasASummaryACauseAndAFix) {
@@ -105,11 +116,7 @@ TEST(Explanations, ARepeatedLineIsWrittenOutForTheProgramAndSummedUpForTheAuthor
 // built at run time do.
 TEST(Explanations, QuoteTheRunOutAsTheModelHasIt) {
   const std::string run_out = std::to_string(kRunOut) + " m";
-  const WarningInfo* in_run_out = nullptr;
-  for (const WarningInfo& w : kWarnings) {
-    if (w.warning == Warning::kInRunOut) in_run_out = &w;
-  }
-  ASSERT_NE(in_run_out, nullptr);
+  const WarningInfo* in_run_out = &warning_info(Warning::kInRunOut);
   EXPECT_NE(in_run_out->summary.find(run_out), std::string_view::npos) << in_run_out->summary;
   bool explained = false;
   for (const Explanation& e : warning_explanations()) {
@@ -267,9 +274,10 @@ TEST(ExplainCommand, ExplainsAWarningOfDecompile) {
 // without the route plan, of files compiled after a fault and of a hand-edited cell.
 TEST(ExplainCommand, EveryWarningOfDecompileIsNamedAndExplained) {
   const std::string list = explanation_list();
-  for (const DecompileWarning& w : decompile_warnings()) {
+  for (const WarningInfo& w : warning_table()) {
+    if (w.source != WarningSource::kDecompile) continue;
     EXPECT_NE(list.find("\n  " + std::string(w.name) + " "), std::string::npos) << w.name;
-    EXPECT_FALSE(w.summary.empty() || w.cause.empty() || w.example.empty() || w.fix.empty())
+    EXPECT_FALSE(w.summary.empty() || w.cause.empty() || w.commands.empty() || w.fix.empty())
         << w.name;
     const std::string text = decompile_warning_text(w);
     EXPECT_EQ(text.rfind("warning " + std::string(w.name) + " (decompile): ", 0), 0u) << text;
@@ -288,7 +296,8 @@ TEST(ExplainCommand, EveryWarningOfDecompileIsNamedAndExplained) {
   for (const std::string& w : d.warnings) {
     ASSERT_EQ(w.back(), ']') << w;
     const std::string name = w.substr(w.rfind(" [") + 2, w.size() - w.rfind(" [") - 3);
-    EXPECT_NE(find_decompile_warning(name), nullptr) << w;
+    ASSERT_NE(find_warning(name), nullptr) << w;
+    EXPECT_EQ(find_warning(name)->source, WarningSource::kDecompile) << w;
     names.insert(name);
   }
   EXPECT_TRUE(names.contains("no-route-matrix"));

@@ -971,7 +971,8 @@ TEST(LspServer, EveryDiagnosticLinksToItsSectionOfTheManual) {
     EXPECT_NE(manual.find(heading), std::string::npos) << heading;
     EXPECT_TRUE(anchors.insert(manual_anchor(d)).second) << manual_anchor(d);
   }
-  for (const WarningInfo& w : kWarnings) {
+  for (const WarningInfo& w : warning_table()) {
+    if (w.source != WarningSource::kReading) continue;
     Diagnostic d;
     d.severity = Severity::kWarning;
     d.warning = w.warning;

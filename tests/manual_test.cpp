@@ -12,6 +12,7 @@
 
 #include "example_compile.h"
 #include "manual_examples.h"
+#include "model/warnings.h"
 #include "reader/keywords.h"
 #include "reader/text_match.h"
 #include "report/explanations.h"
@@ -51,6 +52,13 @@ std::string explanations_section() {
   for (const Explanation& e : fault_explanations()) out += markdown(e);
   out += "### 13.2 Warnings\n\n";
   for (const Explanation& e : warning_explanations()) out += markdown(e);
+  out += "### 13.3 Warnings of decompile\n\n";
+  for (const WarningInfo& w : warning_table()) {
+    if (w.source != WarningSource::kDecompile) continue;
+    out += "#### " + std::string(w.name) + ": " + std::string(w.summary) + "\n\n" +
+           std::string(w.cause) + "\n\nExample:\n\n" + fenced(std::string(w.commands)) +
+           "\n**Fix.** " + std::string(w.fix) + "\n\n";
+  }
   return out;
 }
 

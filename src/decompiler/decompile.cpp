@@ -8,14 +8,19 @@
 #include "decompiler/decompile_protection.h"
 #include "decompiler/decompile_tables.h"
 #include "decompiler/decompile_text.h"
-#include "decompiler/decompile_warnings.h"
 #include "format/record_layout.h"
 #include "model/cell_geometry.h"
 #include "model/file_names.h"
+#include "model/warnings.h"
 #include "report/diagnostics.h"
 
 namespace sb {
 namespace {
+
+// A warning as decompile prints it: its words and its name in brackets, as a reader warning is.
+std::string named_warning(std::string text, Warning w) {
+  return std::move(text) + " [" + std::string(warning_name(w)) + "]";
+}
 
 // More places than this are summed up in one last warning.
 constexpr std::size_t kMostWarnings = 12;
@@ -197,7 +202,7 @@ DecompiledFiles decompile(const CompiledTables& tables, const std::string& scena
         "there is no route matrix file (a build without the route plan): the curves are "
         "unknown and none are written; the recovered files are checked without a route plan, "
         "as compile --no-geometry compiles them",
-        kNoRouteMatrix));
+        Warning::kNoRouteMatrix));
   }
   std::vector<std::string> differences;
   if (route != nullptr && route->unexplained > 0) {
@@ -213,7 +218,7 @@ DecompiledFiles decompile(const CompiledTables& tables, const std::string& scena
             (route->unexplained == 1 ? " point" : " points") +
             " that no step of the route plan makes (metre " + metres +
             "): " + route->first_unexplained + "; the recovered curves make other points there",
-        kUnexplainedRoutePoints));
+        Warning::kUnexplainedRoutePoints));
     differences.push_back("the route matrix file, " + route->first_unexplained);
   } else if (route != nullptr) {
     if (std::string d = route_steps_difference(route->steps, build.route); !d.empty()) {
@@ -235,27 +240,27 @@ DecompiledFiles decompile(const CompiledTables& tables, const std::string& scena
       text += ", with fault " + std::to_string(stop_fault->code) + ": " +
               diagnostic_message(*stop_fault);
     }
-    out.warnings.push_back(named_warning(std::move(text), kRecoveredStop));
+    out.warnings.push_back(named_warning(std::move(text), Warning::kRecoveredStop));
   }
   for (const Diagnostic& d : again.diagnostics.items) {
     if (d.severity != Severity::kError) continue;
     if (recovery.stop != ReadingStop::kNone && &d == stop_fault) continue;
     out.warnings.push_back(named_warning("compiling the recovered files reports fault " +
                                              std::to_string(d.code) + ": " + diagnostic_message(d),
-                                         kRecoveredFault));
+                                         Warning::kRecoveredFault));
   }
   if (!build.stopped.empty()) {
     out.warnings.push_back(named_warning(
         "compiling the recovered files ends in the error stop \"" + build.stopped + "\"",
-        kRecoveredErrorStop));
+        Warning::kRecoveredErrorStop));
     differences.push_back("the recovered files end in the error stop, which writes no file");
   }
   for (const std::string& note : recovery.notes) {
-    out.warnings.push_back(named_warning(note, kRoundTripDifference));
+    out.warnings.push_back(named_warning(note, Warning::kRoundTripDifference));
   }
   for (std::string& d : table_differences(tables, again, kMostWarnings)) {
     differences.push_back(d);
-    out.warnings.push_back(named_warning(std::move(d), kRoundTripDifference));
+    out.warnings.push_back(named_warning(std::move(d), Warning::kRoundTripDifference));
   }
   out.same_bytes = differences.empty();
   if (!differences.empty()) out.difference = differences.front();

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "decompiler/decompile_warnings.h"
 #include "driver/option_table.h"
 #include "model/code_page.h"
 #include "model/edit_distance.h"
 #include "model/quoting.h"
+#include "model/warnings.h"
 #include "platform/printable_text.h"
 
 namespace sb {
@@ -122,7 +122,9 @@ std::string rows(const std::vector<std::pair<std::string, std::string>>& items) 
 std::string nearest_name(std::string_view typed) {
   std::vector<std::string_view> names;
   for (const Explanation& e : warning_explanations()) names.push_back(e.name);
-  for (const DecompileWarning& w : decompile_warnings()) names.push_back(w.name);
+  for (const WarningInfo& w : warning_table()) {
+    if (w.source == WarningSource::kDecompile) names.push_back(w.name);
+  }
   for (const CommandRow* c : explained_commands()) names.push_back(c->name);
   const std::string_view close = closest_word(typed, names);
   return close.empty() ? std::string() : "; did you mean " + echoed(close) + "?";
@@ -146,16 +148,18 @@ std::string explanation_text(const Explanation& e) {
   return out;
 }
 
-std::string decompile_warning_text(const DecompileWarning& w) {
+std::string decompile_warning_text(const WarningInfo& w) {
   return "warning " + std::string(w.name) + " (decompile): " + std::string(w.summary) +
-         "\n\nCause\n" + wrapped(w.cause, "  ") + "\nExample\n" + indented(std::string(w.example)) +
-         "\nFix\n" + wrapped(w.fix, "  ");
+         "\n\nCause\n" + wrapped(w.cause, "  ") + "\nExample\n" +
+         indented(std::string(w.commands)) + "\nFix\n" + wrapped(w.fix, "  ");
 }
 
 std::string explanation_list() {
   std::vector<std::pair<std::string, std::string>> warnings, commands;
-  for (const DecompileWarning& w : decompile_warnings()) {
-    warnings.emplace_back(std::string(w.name), std::string(w.summary));
+  for (const WarningInfo& w : warning_table()) {
+    if (w.source == WarningSource::kDecompile) {
+      warnings.emplace_back(std::string(w.name), std::string(w.summary));
+    }
   }
   for (const CommandRow* c : explained_commands()) {
     commands.emplace_back(std::string(c->name), command_summary(*c));
@@ -176,7 +180,8 @@ int run_explain(const Options& o) {
     std::cout << explanation_text(*e);
     return 0;
   }
-  if (const DecompileWarning* w = find_decompile_warning(key)) {
+  if (const WarningInfo* w = find_warning(key);
+      w != nullptr && w->source == WarningSource::kDecompile) {
     std::cout << decompile_warning_text(*w);
     return 0;
   }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "decompiler/decompile_warnings.h"
+#include "model/warnings.h"
 #include "driver/options.h"
 #include "report/explanations.h"
 
@@ -19,7 +19,7 @@ int run_explain(const Options& o);
 std::string explanation_text(const Explanation& e);
 
 // The text printed for one warning of `decompile`.
-std::string decompile_warning_text(const DecompileWarning& w);
+std::string decompile_warning_text(const WarningInfo& w);
 
 // The text printed by `explain` alone.
 std::string explanation_list();

@@ -59,12 +59,8 @@ Json range_of(const SourceSpot& where, const LineIndex* lines) {
 
 std::string manual_anchor(const Diagnostic& d) {
   if (d.severity == Severity::kWarning) {
-    for (const WarningInfo& w : kWarnings) {
-      if (w.warning == d.warning) {
-        return anchor_of(std::string(w.name) + ": " + std::string(w.summary));
-      }
-    }
-    return {};
+    const WarningInfo& w = warning_info(d.warning);
+    return anchor_of(std::string(w.name) + ": " + std::string(w.summary));
   }
   const FaultInfo* fault = find_fault(d.code);
   if (fault == nullptr) return {};

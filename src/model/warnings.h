@@ -1,10 +1,16 @@
-// The warnings the reader gives: things it reads without a fault but that an author almost
-// never means. A warning never changes what is stored; it only tells the author. Each has a
-// name, printed after the message as [NAME] and used by `explain` and the manual.
+// The warnings: things the reader reads without a fault but that an author almost never means,
+// and the places where the text files that decompile recovers cannot give the compiled files
+// back. A warning never changes what is stored; it only tells the author. One table holds
+// every warning as the fault table holds every fault: its name (printed after the message as
+// [NAME], and accepted by `explain`), its one-line summary, why it is given, an example and
+// the fix. `explain`, the author's manual, the editor and the JSON output all read it.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "model/example_scenario.h"
 
 namespace sb {
 
@@ -29,63 +35,41 @@ enum class Warning : std::uint8_t {
   kDecimalComma,      // a whole-number value written with a decimal comma
   kCurveSide,         // a curve keyword that names its side in words, or both side letters
   kGeneralInNotes,    // "[generale]" inside a line of notes, which opens the section there
+  // Given by decompile, about the text files it recovers:
+  kNoRouteMatrix,           // no route matrix file: the curves are unknown
+  kUnexplainedRoutePoints,  // route points that no step of the route plan makes
+  kRecoveredErrorStop,      // the recovered files end in the error stop
+  kRecoveredStop,           // the compiled files were written after a fault that stopped reading
+  kRecoveredFault,          // the recovered files compile with a fault
+  kRoundTripDifference,     // the recovered files compile to other bytes at a place
 };
+
+// Who gives a warning: the reading and building of a scenario, or decompile.
+enum class WarningSource : std::uint8_t { kReading, kDecompile };
 
 struct WarningInfo {
-  Warning warning;
+  Warning warning = Warning::kUnknownKeyword;
+  WarningSource source = WarningSource::kReading;
   std::string_view name;     // as printed in brackets and accepted by `explain`
   std::string_view summary;  // one line, for the list that `explain` prints
+  std::string_view cause;    // why it is given
+  // A scenario that gives a warning of the reading (the tests compile each one); for one of
+  // decompile, the commands that give it, one a line.
+  ExampleScenario example = {};
+  std::string_view commands = {};
+  std::string_view fix;  // what the author does about it
 };
 
-inline constexpr WarningInfo kWarnings[] = {
-    {Warning::kUnknownKeyword, "unknown-keyword",
-     "a field that matches no keyword is skipped (misspelt keyword, value too many or too few)"},
-    {Warning::kNoGeneralSection, "no-general-section",
-     "the train file has no \"[generale]\" section, so nothing was read from it"},
-    {Warning::kMisplacedEntry, "misplaced-entry",
-     "an entry of the general section after it, or a body entry inside it, is not recognised"},
-    {Warning::kKeywordCase, "keyword-case",
-     "a general keyword that must be written in lower case has capitals, and is not recognised"},
-    {Warning::kSuspiciousName, "suspicious-name",
-     "a name or text that is a number or holds a keyword: the entry has a value too many or "
-     "too few"},
-    {Warning::kInRunOut, "in-run-out",
-     "an entry lies beyond the route length, in the 7000 m run-out"},
-    {Warning::kCurveOrder, "curve-order",
-     "a curve starts before the route plan has reached it (out of order or overlapping)"},
-    {Warning::kListStart, "list-start", "the speed or adhesion list does not start at position 0"},
-    {Warning::kNameEncoding, "name-encoding",
-     "a name holds UTF-8 characters, which the simulator's single-byte code page shows "
-     "garbled"},
-    {Warning::kNameCharacters, "name-characters",
-     "a name ends in blanks or holds control characters"},
-    {Warning::kValueWrapped, "value-wrapped",
-     "a value that its stored field does not keep as written: the simulator reads another one"},
-    {Warning::kValueRange, "value-range",
-     "a value outside its documented range, which the simulator does not read as meant"},
-    {Warning::kZeroSpeedBoard, "zero-speed-board", "a speed board whose speeds are all 0"},
-    {Warning::kTimeOfDay, "time-of-day",
-     "a clock or stop time with an hour of 24 or more, or minutes or seconds of 60 or more"},
-    {Warning::kSlowOrderLength, "slow-order-length",
-     "a slow order whose length (its third value) is negative, 0 or below 50 m"},
-    {Warning::kSlowOrderSpan, "slow-order-span",
-     "a slow order that runs across another one or across stations: its third value is likely "
-     "its end, not its length"},
-    {Warning::kNumberWithBlank, "number-with-blank",
-     "a number written with a blank in it, as \"6 000\", is read as two fields"},
-    {Warning::kDecimalComma, "decimal-comma",
-     "a value written with a decimal comma, as \"8,5\", is read as two fields"},
-    {Warning::kCurveSide, "curve-side",
-     "a curve keyword that names its side in words or holds both side letters"},
-    {Warning::kGeneralInNotes, "general-in-notes",
-     "a line that holds \"[generale]\" among other words opens the general section there"},
-};
+// Every warning: those of the reading in the order they are documented, then decompile's.
+std::span<const WarningInfo> warning_table();
 
-inline constexpr std::string_view warning_name(Warning w) {
-  for (const WarningInfo& info : kWarnings) {
-    if (info.warning == w) return info.name;
-  }
-  return "warning";
+// The row of a warning.
+const WarningInfo& warning_info(Warning w);
+// The row of the warning of that name; nullptr for a name that is no warning's.
+const WarningInfo* find_warning(std::string_view name);
+
+inline std::string_view warning_name(Warning w) {
+  return warning_info(w).name;
 }
 
 }  // namespace sb

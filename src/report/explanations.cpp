@@ -20,6 +20,18 @@ std::span<const Explanation> fault_explanations() {
   return table;
 }
 
+std::span<const Explanation> warning_explanations() {
+  static const std::vector<Explanation> table = [] {
+    std::vector<Explanation> rows;
+    for (const WarningInfo& w : warning_table()) {
+      if (w.source != WarningSource::kReading) continue;
+      rows.push_back({.name = w.name, .cause = w.cause, .example = w.example, .fix = w.fix});
+    }
+    return rows;
+  }();
+  return table;
+}
+
 const Explanation* find_explanation(std::string_view key) {
   for (const auto table : {fault_explanations(), warning_explanations()}) {
     for (const Explanation& e : table) {
@@ -38,10 +50,8 @@ std::string explanation_summary(const Explanation& e) {
     const FaultInfo* fault = find_fault(e.code);
     return fault != nullptr ? std::string(fault->message) : std::string();
   }
-  for (const WarningInfo& info : kWarnings) {
-    if (info.name == e.name) return std::string(info.summary);
-  }
-  return {};
+  const WarningInfo* warning = find_warning(e.name);
+  return warning != nullptr ? std::string(warning->summary) : std::string();
 }
 
 namespace {

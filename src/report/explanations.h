@@ -1,6 +1,6 @@
 // What `scenario_builder explain` says about every fault code and every reader warning: why it
-// is given, a small scenario that gives it, and how to fix it. The faults' explanations are
-// their rows of the fault table; the warnings' are kept here. The author's manual carries the
+// is given, a small scenario that gives it, and how to fix it: the rows of the fault table and
+// of the warning table, as one list. The author's manual carries the
 // same text (its section on faults and warnings is made from these), and the tests compile
 // every example and check that it gives exactly its code or warning.
 #pragma once
