@@ -43,6 +43,16 @@
 #include "viewer/text_escape.h"
 #include "writers/builtin_sources.h"
 
+// The tests are built with the program's sanitizers; gcc and clang tell the address sanitizer
+// apart differently.
+#if defined(__SANITIZE_ADDRESS__)
+#define SB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SB_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace sb::test {
 namespace {
 
@@ -722,9 +732,10 @@ TEST(FaultInjection, DiskFullOnTheThirdFileLeavesAllOldFiles) {
 TEST(FaultInjection, TooManyOpenFilesIsAFailureOfTheSystem) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no limit on open files per process to set";
-#elif defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's runtime needs open files of its own, so a program "
-                  "built with it fails in it before the program's own handling";
+#elif defined(SB_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "a program built with the address sanitizer opens its shared libraries and "
+                  "the sanitizer's own files as it starts, which a limit of a few open files "
+                  "refuses before the program's own handling";
 #else
   TempDir reference;
   write_sources(reference.path());
