@@ -252,6 +252,9 @@ TEST(SyntaxTree, TheLongScenariosTreeStaysWithinThreeTimesItsFiles) {
   EXPECT_EQ(run.trees.line.printed(), text.line_file);
   const std::size_t files = text.line_file.size() + text.train_file.size();
   const std::size_t trees = run.trees.line.memory() + run.trees.train.memory();
+  // The figures, for the README (in the test's XML report: --gtest_output=xml).
+  RecordProperty("files_bytes", std::to_string(files));
+  RecordProperty("trees_bytes", std::to_string(trees));
   EXPECT_LE(trees, 3 * files) << trees << " bytes of trees for " << files << " bytes of files";
 }
 
