@@ -61,8 +61,7 @@ const Rewrite kRewrites[] = {
      }},
 };
 
-// The built-in files, spoilt for `w`, in `folder`; returns the spoilt texts and, in `fixed`,
-// what the command makes of them where nothing goes wrong.
+// The built-in files, spoilt for `w`, in `folder`; returns the spoilt texts.
 struct Texts {
   std::string line;
   std::string train;
@@ -73,15 +72,6 @@ Texts spoilt_sources(const std::string& folder, const Rewrite& w) {
           w.spoil(read_bytes(folder + "/" + kTrainFile))};
   write_bytes(folder + "/" + kLineFile, t.line);
   write_bytes(folder + "/" + kTrainFile, t.train);
-  return t;
-}
-Texts rewritten(const Rewrite& w) {
-  TempDir dir;
-  const Texts spoilt = spoilt_sources(dir.path(), w);
-  run_program(w.args, dir.path(), SB_PROGRAM, bounded());
-  Texts t{read_bytes(dir.file(kLineFile)), read_bytes(dir.file(kTrainFile))};
-  EXPECT_NE(t.line, spoilt.line) << w.name << " changed nothing";
-  EXPECT_NE(t.train, spoilt.train) << w.name << " changed nothing";
   return t;
 }
 
@@ -105,6 +95,17 @@ TEST(SourceFaults, AReadOnlyFileIsLeftAsItIsAndSaidSo) {
 }
 
 #ifndef _WIN32
+// What the command makes of the spoilt files where nothing goes wrong.
+Texts rewritten(const Rewrite& w) {
+  TempDir dir;
+  const Texts spoilt = spoilt_sources(dir.path(), w);
+  run_program(w.args, dir.path(), SB_PROGRAM, bounded());
+  Texts t{read_bytes(dir.file(kLineFile)), read_bytes(dir.file(kTrainFile))};
+  EXPECT_NE(t.line, spoilt.line) << w.name << " changed nothing";
+  EXPECT_NE(t.train, spoilt.train) << w.name << " changed nothing";
+  return t;
+}
+
 TEST(SourceFaults, TheNewTextKeepsTheFilesPermissionsAndItsLink) {
   for (const Rewrite& w : kRewrites) {
     SCOPED_TRACE(w.name);
