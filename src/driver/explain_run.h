@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "model/warnings.h"
 #include "driver/options.h"
+#include "model/warnings.h"
 #include "report/explanations.h"
 
 namespace sb {
