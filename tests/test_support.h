@@ -115,7 +115,8 @@ class RunningProgram {
   TempDir capture_;
   double timeout_;
   int pid_ = -1;
-  [[maybe_unused]] std::intptr_t handle_ = -1;  // the process's handle on Windows
+  [[maybe_unused]] std::intptr_t handle_ = -1;      // the process's handle on Windows
+  [[maybe_unused]] unsigned long start_error_ = 0;  // why it did not start, on Windows
 };
 
 // Runs the built scenario_builder (or `program`) with `args` in the folder `cwd` and waits

@@ -73,11 +73,18 @@ RunningProgram::RunningProgram(const std::vector<std::string>& args, const std::
   std::wstring command = quoted(to_wide(program));
   for (const std::string& a : args) command += L" " + quoted(to_wide(a));
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(to_wide(program).c_str(), command.data(), nullptr, nullptr, TRUE,
-                       CREATE_NO_WINDOW, nullptr, to_wide(cwd).c_str(), &startup, &process)) {
-    ::CloseHandle(process.hThread);
-    handle_ = reinterpret_cast<std::intptr_t>(process.hProcess);
-    pid_ = static_cast<int>(process.dwProcessId);
+  // Under Wine, with many tests starting programs at once, starting one now and then fails for
+  // a moment; a few tries a little apart tell that from a program that cannot start.
+  for (int attempt = 0; attempt < 4 && handle_ == -1; ++attempt) {
+    if (attempt > 0) ::Sleep(250);
+    if (::CreateProcessW(to_wide(program).c_str(), command.data(), nullptr, nullptr, TRUE,
+                         CREATE_NO_WINDOW, nullptr, to_wide(cwd).c_str(), &startup, &process)) {
+      ::CloseHandle(process.hThread);
+      handle_ = reinterpret_cast<std::intptr_t>(process.hProcess);
+      pid_ = static_cast<int>(process.dwProcessId);
+    } else {
+      start_error_ = static_cast<unsigned long>(::GetLastError());
+    }
   }
   ::CloseHandle(in);
   ::CloseHandle(out);
@@ -119,6 +126,10 @@ ProgramResult RunningProgram::wait() {
   }
   r.out = text_lines(read_bytes(capture_.file("out")));
   r.err = text_lines(read_bytes(capture_.file("err")));
+  if (r.status == 127 && start_error_ != 0) {
+    r.err += "(the test could not start the program: Windows error " +
+             std::to_string(start_error_) + ")\n";
+  }
   return r;
 }
 
