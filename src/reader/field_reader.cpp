@@ -53,14 +53,20 @@ std::string trap_note(std::string_view kind) {
          "before \"[generale]\"";
 }
 
+// `text` with its ASCII capitals in lower case.
+std::string lowered(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return lower;
+}
+
 // A section line read as an entry because it holds a keyword ("[montagna]") was meant as a
 // section: the section names close to it, each as a fix, certain when only one is close.
 void mend_section(const ReadPosition& at, std::string_view field, std::vector<Fix>& fixes) {
   const std::size_t first = field.find_first_not_of(' ');
   const std::size_t last = field.find_last_not_of(' ');
   if (first == std::string_view::npos) return;
-  std::string written(field.substr(first, last - first + 1));
-  for (char& c : written) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  const std::string written = lowered(field.substr(first, last - first + 1));
   std::vector<std::string_view> close;
   for (const auto& names : {std::span<const std::string_view>(kLineSections),
                             std::span<const std::string_view>(kTrainSections)}) {
@@ -96,11 +102,6 @@ std::string keyword_field_note(std::string_view field, std::string_view keyword)
 // a semicolon between them becomes the comma (certainly meant); with blanks only, a comma
 // goes after the keyword.
 void comma_after_keyword(const ReadPosition& at, std::string_view field, std::vector<Fix>& fixes) {
-  const auto lowered = [](std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return lower;
-  };
   const std::size_t k = lowered(field).find(lowered(at.keyword));
   if (at.keyword.empty() || k == std::string::npos) return;
   const std::size_t gap = k + at.keyword.size();
